@@ -1,0 +1,35 @@
+#include "entry/ErrorMessages.h"
+
+namespace {
+struct Texts {
+    const char* russian;
+    const char* english;
+};
+
+const Texts Messages[] = {
+    {"Ошибка: Не выбран тип игры...", "Error: Game type not choosen..."},
+    {"Ошибка: Введенное не является числом...", "Error: Entered is not digit..."},
+    {"Ошибка: Введенное число находится за допустимыми пределами...",
+     "Error: Entered digit is out of limits..."},
+    {"Ошибка: Повторение чисел в данном типе игры не допускается...",
+     "Error: Dublicated digits is not allowed in this game type..."},
+    {"Ошибка: Для данного типа игры необходимо ввести не менее ",
+     "Error: For this game type you must enter not less then "},
+    {"Ошибка: Для запуска в списке должно быть не более 40 чисел...",
+     "Error: For start the list must hold not more then 40 digits..."},
+};
+
+const Texts TooFewTail = {" чисел...", " digits..."};
+
+const char* Pick(const Texts& texts, bool english) { return english ? texts.english : texts.russian; }
+} // namespace
+
+QString ErrorMessage(unsigned code, const std::string& language, int32_t M) {
+    if (code < 1 || code > std::size(Messages))
+        return {};
+    const bool english = language == "English";
+    QString text = QString::fromUtf8(Pick(Messages[code - 1], english));
+    if (code == TooFewNumbers)
+        text += QString::number(M) + QString::fromUtf8(Pick(TooFewTail, english));
+    return text;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+// User errors, reported through Error with one of these codes.
+enum ErrorCode : unsigned {
+    NoGameChosen = 1,
+    NotANumber = 2,
+    OutOfLimits = 3,
+    Duplicated = 4,
+    TooFewNumbers = 5,  // the text names M
+    TooManyNumbers = 6, // a run refuses more numbers than it has room for
+};
+
+// The message for a code in the interface language. A language value that is neither
+// "Russian" nor "English" (a hand-edited settings file) gets the Russian text, like the
+// window, which then keeps its Russian layout texts.
+QString ErrorMessage(unsigned code, const std::string& language, int32_t M);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "resultfile/TextFile.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Everything the program knows between two events, alive for the whole process.
+// Arrays are indexed the way the game talks about them: Numbers[1..40], Current[1..6],
+// Used[0..40]; slot 0 of Numbers and Current is never used.
+struct GeneratorState {
+    int32_t GameType = 0; // 1..3 as in the game table; anything else means no game in force
+    int32_t M = 0;        // numbers per combination of the game in force
+    int32_t N = 0;        // entries of the list, as last counted by Update_N
+    int32_t MinNumber = 0;
+    int32_t MaxNumber = 0;
+    QString GameName; // short Russian name of the game, also written into the result file
+
+    static constexpr int NumbersCapacity = 40;
+    std::array<int32_t, NumbersCapacity + 1> Numbers{}; // the list as integers, taken at a run's start
+    std::array<int32_t, 41> Used{};                     // 1 while that number is in the list
+    std::array<int32_t, 7> Current{};                   // the combination being written
+
+    int32_t TotalCombinations = 0;
+    bool HeaderWritten = false;
+    QString ResultFileName;
+    TextFile ResultFile;
+
+    // Raw bytes as the settings file holds them: an unrecognised value is written back unchanged.
+    std::string Language;
+};

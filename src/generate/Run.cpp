@@ -1,0 +1,41 @@
+#include "app/TForm1.h"
+#include "entry/ErrorMessages.h"
+#include "entry/StatusBar.h"
+#include "generate/Generation.h"
+
+#include <QListWidget>
+
+namespace {
+QStringList Entries(const QListWidget& list) {
+    QStringList entries;
+    entries.reserve(list.count());
+    for (int i = 0; i < list.count(); ++i)
+        entries << list.item(i)->text();
+    return entries;
+}
+} // namespace
+
+// The start button: writes every combination of the list for the game in force into the
+// result file and opens it. Runs to its end on this thread; the window takes no input
+// meanwhile. A failure on the way ends the run where it happened: no "Закончено...", and
+// the file is not opened.
+void TForm1::Run(QObject*) {
+    if ((State.GameType == 1 || State.GameType == 2) && State.N < State.M) {
+        Error(TooFewNumbers);
+        return;
+    }
+    // Only after a game switch can the list outgrow the run's 40 slots; refuse it before
+    // the file is touched.
+    if (State.N > GeneratorState::NumbersCapacity) {
+        Error(TooManyNumbers);
+        return;
+    }
+    State.HeaderWritten = false;
+    if (State.ResultFileName.isEmpty())
+        ChoiceSaveFile(this);
+    EmptyResultFile(State);
+    CopyListToNumbers(State, Entries(*ListBox1));
+    GenerateCombinations(State);
+    StatusBar1->SetText(4, QStringLiteral("Закончено..."));
+    OpenSavedFile(this);
+}
