@@ -1,0 +1,97 @@
+// Feeds any bytes to the settings file text rules. The first byte is the length of the value
+// to write, the bytes after it are the value, and the rest is the file text.
+#include "app/ProfileFile.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void Require(bool holds) {
+    if (!holds)
+        __builtin_trap();
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A value reads back as written unless a line end splits it, blanks around it are trimmed or a
+// pair of quotes around it is taken off.
+bool RoundTrips(std::string_view value) {
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        return false;
+    if (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back())))
+        return false;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return false;
+    return true;
+}
+
+struct Lookup {
+    bool found;
+    std::string value;
+};
+
+Lookup Find(std::string_view text, std::string_view section, std::string_view key) {
+    Lookup lookup;
+    lookup.found = profile::FindValue(text, section, key, lookup.value);
+    return lookup;
+}
+
+bool operator==(const Lookup& a, const Lookup& b) {
+    return a.found == b.found && (!a.found || a.value == b.value);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const size_t valueSize = std::min<size_t>(data[0], size - 1);
+    const std::string_view value = input.substr(1, valueSize);
+    const std::string_view text = input.substr(1 + valueSize);
+
+    // Whatever converts is written back in decimal by WriteInteger and must read back the same.
+    int32_t number = 0;
+    if (profile::ParseInteger(value, number)) {
+        int32_t again = 0;
+        Require(profile::ParseInteger(std::to_string(number), again) && again == number);
+    }
+    const Lookup language = Find(text, "Default", "Language");
+    if (language.found)
+        profile::ParseInteger(language.value, number);
+
+    const std::string written = profile::WithValue(text, "Default", "Language", value);
+    const Lookup readBack = Find(written, "Default", "Language");
+    if (!RoundTrips(value))
+        return 0;
+
+    Require(readBack.found && readBack.value == value);
+    // Writing the same key line again changes nothing.
+    Require(profile::WithValue(written, "Default", "Language", value) == written);
+    // Other keys of the section and the same key in other sections read as before.
+    Require(Find(written, "Default", "Gametype") == Find(text, "Default", "Gametype"));
+    Require(Find(written, "Other", "Language") == Find(text, "Other", "Language"));
+
+    // Every other byte stays: between the common start and the common end, the old text holds
+    // at most the text of one line, and the new one at most a new section and its key line.
+    size_t start = 0;
+    while (start < text.size() && start < written.size() && text[start] == written[start])
+        ++start;
+    size_t end = 0;
+    while (end < text.size() - start && end < written.size() - start &&
+           text[text.size() - 1 - end] == written[written.size() - 1 - end])
+        ++end;
+    const std::string_view removed = text.substr(start, text.size() - start - end);
+    Require(removed.find('\n') == std::string_view::npos);
+    const size_t mostAdded =
+        std::string_view("\r\n[Default]\r\nLanguage=\r\n").size() + value.size();
+    Require(written.size() - start - end <= mostAdded);
+    return 0;
+}
