@@ -1,0 +1,10 @@
+#include "app/LanguageTexts.h"
+
+#include <cstring>
+
+const char* LayoutText(const char* objectName, LanguageText::Property property) {
+    for (const LanguageText& text : LanguageTexts)
+        if (text.property == property && std::strcmp(text.objectName, objectName) == 0)
+            return text.russian;
+    return "";
+}

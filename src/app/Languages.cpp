@@ -1,0 +1,41 @@
+#include "app/LanguageTexts.h"
+#include "app/TForm1.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+void TForm1::RussianLang() { ApplyLanguage(false); }
+
+void TForm1::EnglishLang() { ApplyLanguage(true); }
+
+void TForm1::RusLangButtonClick(QObject*) { RussianLang(); }
+
+void TForm1::EngLangButtonClick(QObject*) { EnglishLang(); }
+
+// Sets Language and the texts of the table, in its order. Setting a caption raises no
+// click, so the checked game button stays checked and its handler does not run.
+void TForm1::ApplyLanguage(bool english) {
+    State.Language = english ? "English" : "Russian";
+    for (const LanguageText& entry : LanguageTexts) {
+        const QString text = QString::fromUtf8(english ? entry.english : entry.russian);
+        const QString name = QLatin1String(entry.objectName);
+        QWidget* control = name == objectName() ? this : findChild<QWidget*>(name);
+        if (entry.property == LanguageText::Hint) {
+            control->setToolTip(text);
+        } else if (control == this) {
+            control->setWindowTitle(text);
+        } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
+            box->setTitle(text);
+        } else if (auto* game = qobject_cast<QRadioButton*>(control)) {
+            game->setText(text);
+            FitCaption(game);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            button->setText(text);
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            label->setText(text);
+            label->adjustSize(); // keeps its left and top, fits the new caption
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#include "app/ProfileFile.h"
+#include "app/TForm1.h"
+
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+// Relative to the current directory at each access, not once at start-up.
+constexpr const char* SettingsFileName = "./tarvelix.ini";
+constexpr const char* Section = "Default";
+} // namespace
+
+void TForm1::FormCreate(QObject*) {
+    const ProfileFile ini(SettingsFileName);
+    State.Language = ini.ReadString(Section, "Language", "Russian");
+    // Putting a language button down from code raises no click, so the routine runs once.
+    // Any other value leaves the Russian layout texts and both buttons up.
+    if (State.Language == "Russian") {
+        RussianLang();
+        RusLangButton->setChecked(true);
+    }
+    if (State.Language == "English") {
+        EnglishLang();
+        EngLangButton->setChecked(true);
+    }
+
+    State.GameType = ini.ReadInteger(Section, "Gametype", 0);
+    // Checking the saved game's button runs RadioButton1Click; ChoiceButtonClick then applies
+    // the same game once more. Any other code selects nothing and is kept to be written back.
+    QRadioButton* gameButtons[] = {RadioButton1, RadioButton2, RadioButton3};
+    if (State.GameType >= 1 && State.GameType <= 3) {
+        gameButtons[State.GameType - 1]->setChecked(true);
+        ChoiceButtonClick();
+    }
+}
+
+void TForm1::FormClose(QObject*, CloseAction&) {
+    ProfileFile ini(SettingsFileName);
+    ini.WriteString(Section, "Language", State.Language);
+    ini.WriteInteger(Section, "Gametype", State.GameType);
+}

@@ -1,0 +1,16 @@
+#include "app/AppTitle.h"
+#include "app/Icons.h"
+#include "app/QtPlatformServices.h"
+#include "app/TForm1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppTitle());
+    QApplication::setWindowIcon(LoadIcon("tarvelix", QSize(32, 32)));
+    QtPlatformServices services;
+    TForm1 form(services);
+    form.show();
+    return app.exec();
+}

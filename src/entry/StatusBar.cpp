@@ -1,0 +1,44 @@
+#include "entry/StatusBar.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+struct PanelLayout {
+    int left;
+    int width; // 0: the rest of the bar
+    Qt::Alignment alignment;
+};
+
+// The game panel reads left to right whatever the system's reading order.
+constexpr PanelLayout Panels[StatusBar::PanelCount] = {
+    {0, 100, Qt::AlignLeft | Qt::AlignAbsolute},
+    {100, 50, Qt::AlignHCenter},
+    {150, 50, Qt::AlignHCenter},
+    {200, 50, Qt::AlignLeft},
+    {250, 0, Qt::AlignLeft},
+};
+} // namespace
+
+StatusBar::StatusBar(QWidget* parent, const QRect& geometry) : QFrame(parent) {
+    setGeometry(geometry);
+    setFont(QApplication::font("QStatusBar"));
+    for (int i = 0; i < PanelCount; ++i) {
+        const PanelLayout& layout = Panels[i];
+        const int width = layout.width > 0 ? layout.width : geometry.width() - layout.left;
+        auto* panel = new QLabel(this);
+        panel->setGeometry(layout.left, 0, width, geometry.height());
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setAlignment(layout.alignment | Qt::AlignVCenter);
+        panels_[static_cast<size_t>(i)] = panel;
+    }
+}
+
+void StatusBar::SetText(int panel, const QString& text) {
+    panels_.at(static_cast<size_t>(panel))->setText(text);
+}
+
+QString StatusBar::Text(int panel) const { return panels_.at(static_cast<size_t>(panel))->text(); }
+
