@@ -1,0 +1,179 @@
+// Language and game type survive a restart through the settings file in the current
+// directory; odd files never stop the program.
+
+#include "support/WindowFixture.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QToolButton>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path SettingsFile = "tarvelix.ini";
+
+int CheckedGame(const TForm1& form) {
+    const QRadioButton* buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
+    for (int game = 1; game <= 3; ++game)
+        if (buttons[game - 1]->isChecked())
+            return game;
+    return 0;
+}
+
+QString LanguageButtons(const TForm1& form) {
+    return QString(form.RusLangButton->isChecked() ? "ru" : "") +
+           (form.EngLangButton->isChecked() ? "en" : "");
+}
+
+void CloseAndCheckItClosed(TForm1& form) {
+    form.show();
+    QVERIFY(form.close());
+}
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpAppliesTheFileAndCloseWritesItBack_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("languageButtons");
+        QTest::addColumn<QString>("groupBoxCaption");
+        QTest::addColumn<int>("game");
+        QTest::addColumn<QByteArray>("after");
+
+        const QString russian = " Выберите тип игры ";
+        const QString english = " Choice game type ";
+        QTest::newRow("no file") << QByteArray() << "ru" << russian << 0
+                                 << QByteArray("[Default]\r\nLanguage=Russian\r\nGametype=0\r\n");
+        QTest::newRow("English and 6 of 40")
+            << QByteArray("[Default]\r\nLanguage=English\r\nGametype=2\r\n") << "en" << english
+            << 2 << QByteArray("[Default]\r\nLanguage=English\r\nGametype=2\r\n");
+        QTest::newRow("unknown game code is kept")
+            << QByteArray("[Default]\nLanguage=Russian\nGametype=7\n") << "ru" << russian << 0
+            << QByteArray("[Default]\nLanguage=Russian\nGametype=7\n");
+        QTest::newRow("hexadecimal game code")
+            << QByteArray("[default]\r\nlanguage = English\r\ngametype = 0x2\r\n") << "en"
+            << english << 2 << QByteArray("[default]\r\nLanguage=English\r\nGametype=2\r\n");
+        QTest::newRow("language in lower case is kept")
+            << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n") << "" << russian
+            << 3 << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n");
+        QTest::newRow("other lines and bytes stay as they were")
+            << QByteArray("; mine\r\n[Other]\r\nA = 1 ; x\r\n[Default]\r\nLanguage=\xD0\xF3\xF1"
+                          "\r\nGametype=junk\r\n\r\n")
+            << "" << russian << 0
+            << QByteArray("; mine\r\n[Other]\r\nA = 1 ; x\r\n[Default]\r\nLanguage=\xD0\xF3\xF1"
+                          "\r\nGametype=0\r\n\r\n");
+    }
+    void startUpAppliesTheFileAndCloseWritesItBack() {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, languageButtons);
+        QFETCH(QString, groupBoxCaption);
+        QFETCH(int, game);
+        QFETCH(QByteArray, after);
+
+        WindowFixture window;
+        if (!before.isEmpty())
+            WriteWholeFile(SettingsFile, before.toStdString());
+        TForm1& form = window.Open();
+        QCOMPARE(LanguageButtons(form), languageButtons);
+        QCOMPARE(form.GroupBox1->title(), groupBoxCaption);
+        QCOMPARE(CheckedGame(form), game);
+        QCOMPARE(form.AddButton->isEnabled(), game != 0);
+        QVERIFY(window.services.log.isEmpty());
+        CloseAndCheckItClosed(form);
+        QCOMPARE(QByteArray::fromStdString(ReadWholeFile(SettingsFile)), after);
+    }
+
+    void aSavedGameIsInForceAsIfJustChosen() {
+        WindowFixture window;
+        WriteWholeFile(SettingsFile, "[Default]\r\nLanguage=English\r\nGametype=2\r\n");
+        TForm1& form = window.Open();
+        QCOMPARE(window.Panel(0), "Тип игры : 6 из 40");
+        QCOMPARE(window.Panel(1), "M = 6");
+        QCOMPARE(window.Panel(2), "N = 0");
+        QCOMPARE(window.Panel(3), QString());
+        QCOMPARE(window.Panel(4), QString());
+        QCOMPARE(form.RadioButton2->text(), "6 of 40");
+
+        WindowFixture peak5;
+        WriteWholeFile(SettingsFile, "[Default]\r\nGametype=3\r\n");
+        TForm1& second = peak5.Open();
+        second.InputEdit->setText("0");
+        second.AddButton->click();
+        QCOMPARE(second.ListBox1->count(), 1);
+        QVERIFY(peak5.services.log.isEmpty());
+    }
+
+    void choicesSurviveARestart() {
+        WindowFixture window;
+        {
+            TForm1& form = window.Open();
+            form.EngLangButton->click();
+            form.RadioButton3->click();
+            CloseAndCheckItClosed(form);
+        }
+        TForm1& form = window.Open();
+        QCOMPARE(LanguageButtons(form), "en");
+        QCOMPARE(form.RadioButton3->text(), "Peak 5");
+        QCOMPARE(CheckedGame(form), 3);
+        QCOMPARE(ReadWholeFile(SettingsFile), "[Default]\r\nLanguage=English\r\nGametype=3\r\n");
+    }
+
+    void randomBytesNeverStopTheStart() {
+        QRandomGenerator random(20261216);
+        for (int round = 0; round < 50; ++round) {
+            WindowFixture window;
+            QByteArray bytes(random.bounded(1, 400), Qt::Uninitialized);
+            for (char& byte : bytes)
+                byte = static_cast<char>(random.bounded(256));
+            if (round % 2 == 0)
+                bytes.prepend("[Default]\nGametype=");
+            WriteWholeFile(SettingsFile, bytes.toStdString());
+            TForm1& form = window.Open();
+            QVERIFY(window.services.log.isEmpty());
+            CloseAndCheckItClosed(form);
+        }
+    }
+
+    // Permission bits do not stop root: the build runs this one as an unprivileged user.
+    void aSettingsFileThatCannotBeWrittenKeepsTheWindowOpen_data() {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void aSettingsFileThatCannotBeWrittenKeepsTheWindowOpen() {
+        QFETCH(bool, readOnlyFolder);
+        if (::geteuid() == 0)
+            QSKIP("needs an unprivileged user");
+        WindowFixture window;
+        const fs::path folder = window.folder.Path();
+        if (!readOnlyFolder)
+            WriteWholeFile(SettingsFile, "[Default]\r\nLanguage=Russian\r\n");
+        TForm1& form = window.Open();
+        form.RadioButton1->click();
+        const fs::path locked = readOnlyFolder ? folder : folder / SettingsFile;
+        const fs::perms before = fs::status(locked).permissions();
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+
+        form.show();
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(window.services.TakeLog(),
+                 QStringList({"error: Unable to write to ./tarvelix.ini."}));
+        QCOMPARE(CheckedGame(form), 1); // all state stays
+
+        fs::permissions(locked, before);
+        QVERIFY(form.close());
+        QCOMPARE(ReadWholeFile(SettingsFile), "[Default]\r\nLanguage=Russian\r\nGametype=1\r\n");
+    }
+};
+
+QTEST_MAIN(SettingsTest)
+#include "SettingsTest.moc"
