@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs what building and testing need on a Debian machine, only when something is missing.
+set -eu
+
+packages="cmake g++ make qt6-base-dev qt6-svg-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev"
+
+missing=""
+for package in $packages; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+
+sudo=""
+[ "$(id -u)" = 0 ] || sudo="sudo"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
