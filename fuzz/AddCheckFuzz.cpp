@@ -18,14 +18,6 @@ void Require(bool holds) {
         __builtin_trap();
 }
 
-bool IsDigits(const QString& text) {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const TypedNumberCheck check = CheckTypedNumber(state, text);
         if (check.accepted) {
-            Require(IsDigits(text) && game != 0);
+            Require(IsAllDigits(text) && game != 0);
             const int32_t n = StrToInt(text);
             Require(n >= state.MinNumber && n <= state.MaxNumber);
             Require(usedBefore[static_cast<size_t>(n)] == 0);
@@ -52,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else {
             Require(check.error == NotANumber || check.error == OutOfLimits ||
                     check.error == Duplicated || (check.error == 0 && game == 0));
-            Require(check.error != NotANumber || !IsDigits(text));
+            Require(check.error != NotANumber || !IsAllDigits(text));
             Require(state.Used == usedBefore); // a refusal sets no flag
         }
     } catch (const ConvertError&) {
-        Require(IsDigits(text)); // only digits beyond the range fail to convert
+        Require(IsAllDigits(text)); // only digits beyond the range fail to convert
         Require(state.Used == usedBefore);
     }
     return 0;

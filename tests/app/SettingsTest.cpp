@@ -18,14 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 const fs::path SettingsFile = "tarvelix.ini";
 
-int CheckedGame(const TForm1& form) {
-    const QRadioButton* buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
-    for (int game = 1; game <= 3; ++game)
-        if (buttons[game - 1]->isChecked())
-            return game;
-    return 0;
-}
-
 QString LanguageButtons(const TForm1& form) {
     return QString(form.RusLangButton->isChecked() ? "ru" : "") +
            (form.EngLangButton->isChecked() ? "en" : "");

@@ -10,25 +10,6 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace {
-void ChooseGame(TForm1& form, int game) {
-    QRadioButton* buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
-    buttons[game - 1]->click();
-}
-
-void Type(TForm1& form, const QString& text) {
-    form.InputEdit->setText(text);
-    form.AddButton->click();
-}
-
-QStringList Entries(const TForm1& form) {
-    QStringList entries;
-    for (int i = 0; i < form.ListBox1->count(); ++i)
-        entries << form.ListBox1->item(i)->text();
-    return entries;
-}
-} // namespace
-
 class NumberListTest : public QObject {
     Q_OBJECT
 
@@ -90,13 +71,12 @@ private slots:
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, game);
-        for (const QString& text : typedBefore)
-            Type(form, text);
+        Type(form, typedBefore);
         const QString panel3 = window.Panel(3);
         const QString panel4 = window.Panel(4);
         window.services.log.clear();
 
-        Type(form, typed);
+        Type(form, {typed});
         QCOMPARE(Entries(form), entries);
         QCOMPARE(window.services.log, log);
         QCOMPARE(form.InputEdit->text(), fieldAfter);
@@ -123,7 +103,7 @@ private slots:
         TForm1& form = window.Open();
         ChooseGame(form, game);
         for (int n = 1; n <= counts.size(); ++n) {
-            Type(form, QString::number(n));
+            Type(form, {QString::number(n)});
             QCOMPARE(window.Panel(3), counts[n - 1]);
         }
     }
@@ -132,8 +112,8 @@ private slots:
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, 1);
-        Type(form, "5");
-        Type(form, "3");
+        Type(form, {"5"});
+        Type(form, {"3"});
         const QString message = "Число внесено в список...";
 
         form.ToolButton6->click();
@@ -154,7 +134,7 @@ private slots:
         QCOMPARE(window.Panel(2), "N = 35");
         QCOMPARE(window.Panel(3), "0");
         QVERIFY(!form.DeleteButton->isEnabled());
-        Type(form, "3"); // its flag went with it
+        Type(form, {"3"}); // its flag went with it
         QCOMPARE(Entries(form).last(), "3");
 
         form.ListBox1->setCurrentRow(0);
@@ -164,7 +144,7 @@ private slots:
         QCOMPARE(window.Panel(3), "376992");
         QVERIFY(form.ToolButton6->isEnabled());
         QVERIFY(form.DeleteButton->isEnabled()); // clearing leaves it as it was
-        Type(form, "5");                         // every flag went with the list
+        Type(form, {"5"});                         // every flag went with the list
         QCOMPARE(Entries(form), QStringList{"5"});
         QVERIFY(window.services.log.isEmpty());
     }
@@ -173,12 +153,12 @@ private slots:
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, 3);
-        Type(form, "4");
+        Type(form, {"4"});
         form.ListBox1->setCurrentRow(0);
         form.ToolButton5->click(); // DeleteButton stays enabled over an empty list
         form.DeleteButton->click();
-        Type(form, "7");
-        Type(form, "8");
+        Type(form, {"7"});
+        Type(form, {"8"});
         form.DeleteButton->click(); // entries, but none of them current
         QCOMPARE(Entries(form), QStringList({"7", "8"}));
         QCOMPARE(window.Panel(2), "N = 2");
@@ -190,10 +170,10 @@ private slots:
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, 1);
-        Type(form, "007");
+        Type(form, {"007"});
         form.ListBox1->setCurrentRow(0);
         form.DeleteButton->click();
-        Type(form, "7");
+        Type(form, {"7"});
         QCOMPARE(Entries(form), QStringList{"7"});
         QVERIFY(window.services.log.isEmpty());
     }
@@ -203,17 +183,17 @@ private slots:
             WindowFixture window;
             TForm1& form = window.Open();
             ChooseGame(form, 1);
-            Type(form, "5");
+            Type(form, {"5"});
             ChooseGame(form, 2);
             QCOMPARE(window.Panel(2), "N = 1");
-            Type(form, "5");
+            Type(form, {"5"});
             QCOMPARE(Entries(form), QStringList({"5", "5"}));
             QVERIFY(window.services.log.isEmpty());
         }
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, 1);
-        Type(form, "5");
+        Type(form, {"5"});
         ChooseGame(form, 2);
         form.ToolButton6->click(); // the whole new range, 5 included
         QCOMPARE(form.ListBox1->count(), 41);
@@ -233,7 +213,7 @@ private slots:
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, 1);
-        Type(form, "5");
+        Type(form, {"5"});
         QCOMPARE(window.Panel(4), "Число внесено в список...");
         QTest::mouseClick(form.InputEdit, Qt::LeftButton);
         QCOMPARE(window.Panel(4), QString());
@@ -245,9 +225,9 @@ private slots:
         TForm1& form = window.Open();
         form.EngLangButton->click();
         ChooseGame(form, 1);
-        Type(form, "5");
+        Type(form, {"5"});
         QCOMPARE(window.Panel(4), "Число внесено в список...");
-        Type(form, "5");
+        Type(form, {"5"});
         QCOMPARE(window.services.log.last(),
                  "warning: Error: Dublicated digits is not allowed in this game type...");
     }

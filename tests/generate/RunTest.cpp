@@ -17,18 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 const fs::path Fixtures = TARVELIX_FIXTURES;
 
-void ChooseGame(TForm1& form, int game) {
-    QRadioButton* buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
-    buttons[game - 1]->click();
-}
-
-void TypeAll(TForm1& form, const QStringList& numbers) {
-    for (const QString& number : numbers) {
-        form.InputEdit->setText(number);
-        form.AddButton->click();
-    }
-}
-
 std::string Cp1251(const char* utf8) {
     return ToWindows1251(QString::fromUtf8(utf8)).toStdString();
 }
@@ -46,7 +34,7 @@ private slots:
         const QString path = window.folder.FilePath("result.txt");
         window.services.saveDialogAnswers = {path};
         ChooseGame(form, 1);
-        TypeAll(form, SixNumbers);
+        Type(form, SixNumbers);
         window.services.log.clear();
 
         form.ToolButton4->click();
@@ -66,7 +54,7 @@ private slots:
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, 3);
-        TypeAll(form, {"0"});
+        Type(form, {"0"});
         form.ToolButton4->click();
         QCOMPARE(ReadWholeFile(window.folder.Path() / "def_res.txt"),
                  ReadWholeFile(Fixtures / "Pick5SingleZero.txt"));
@@ -95,7 +83,7 @@ private slots:
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, 1);
-        TypeAll(form, SixNumbers);
+        Type(form, SixNumbers);
         form.ToolButton4->click();
         form.ListBox1->setCurrentRow(5);
         form.DeleteButton->click();
@@ -112,7 +100,7 @@ private slots:
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, 3);
-        TypeAll(form, {"007"});
+        Type(form, {"007"});
         form.ToolButton4->click();
         const std::string expected = Cp1251("Тип игры - Пик 5\r\n"
                                             "Введены цифры: 7 \r\n"
@@ -159,7 +147,7 @@ private slots:
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, game);
-        TypeAll(form, numbers);
+        Type(form, numbers);
         window.services.log.clear();
         form.ToolButton4->click();
         QCOMPARE(window.services.TakeLog(), QStringList({"beep", "warning: " + warning}));
@@ -172,7 +160,7 @@ private slots:
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, 1);
-        TypeAll(form, {"1"});
+        Type(form, {"1"});
         ChooseGame(form, 2);
         form.ToolButton6->click(); // 41 entries: the switch let 1 in again
         QCOMPARE(form.ListBox1->count(), 41);
@@ -200,7 +188,7 @@ private slots:
         TForm1& form = window.Open();
         window.services.saveDialogAnswers = {target};
         ChooseGame(form, 1);
-        TypeAll(form, SixNumbers);
+        Type(form, SixNumbers);
         window.services.log.clear();
         form.ToolButton4->click();
         QCOMPARE(window.services.TakeLog(),
@@ -221,7 +209,7 @@ private slots:
         fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
         window.services.saveDialogAnswers = {QString::fromStdString(target.string())};
         ChooseGame(form, 1);
-        TypeAll(form, SixNumbers);
+        Type(form, SixNumbers);
         window.services.log.clear();
         form.ToolButton4->click();
         QCOMPARE(window.services.TakeLog(),

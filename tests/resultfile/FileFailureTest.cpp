@@ -4,6 +4,7 @@
 #include "generate/Generation.h"
 #include "resultfile/InOutFailure.h"
 #include "resultfile/ResultWriter.h"
+#include "support/ResultFileFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -118,13 +119,7 @@ TEST(InOutCode, SystemErrorsMapToTheProgramsCodes) {
     }
 }
 
-class FileFailure : public testing::Test {
-  protected:
-    TempDir dir;
-    const QString file = dir.FilePath("result.txt");
-    const fs::path filePath = dir.Path() / "result.txt";
-    GeneratorState state;
-};
+class FileFailure : public ResultFileFolder {};
 
 TEST_F(FileFailure, CreatingInAMissingFolderCreatesNothing) {
     state.ResultFileName = dir.FilePath("missing/result.txt");

@@ -1,6 +1,7 @@
 #include "entry/GameTable.h"
 #include "entry/GeneratorState.h"
 #include "generate/Generation.h"
+#include "support/ResultFileFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -66,13 +67,7 @@ size_t HeaderLength(const std::string& bytes) {
     return end;
 }
 
-class ResultFile : public testing::Test {
-  protected:
-    TempDir dir;
-    const QString file = dir.FilePath("result.txt");
-    const fs::path filePath = dir.Path() / "result.txt";
-    GeneratorState state;
-};
+class ResultFile : public ResultFileFolder {};
 
 TEST_F(ResultFile, MatchesTheWorkedExamplesByteForByte) {
     struct Case {

@@ -5,6 +5,10 @@
 #include "support/FakePlatformServices.h"
 #include "support/TempDir.h"
 
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <memory>
 
 // A fresh window in a fresh current directory, so the settings file and "def_res.txt"
@@ -21,3 +25,34 @@ struct WindowFixture {
     }
     QString Panel(int panel) const { return form->StatusBar1->Text(panel); }
 };
+
+// What a user does and sees, in the words of the window.
+
+inline void ChooseGame(TForm1& form, int game) {
+    QRadioButton* buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
+    buttons[game - 1]->click();
+}
+
+// The checked game button, 0 for none.
+inline int CheckedGame(const TForm1& form) {
+    const QRadioButton* buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
+    for (int game = 1; game <= 3; ++game)
+        if (buttons[game - 1]->isChecked())
+            return game;
+    return 0;
+}
+
+// Types each text into the input field and clicks Add.
+inline void Type(TForm1& form, const QStringList& texts) {
+    for (const QString& text : texts) {
+        form.InputEdit->setText(text);
+        form.AddButton->click();
+    }
+}
+
+inline QStringList Entries(const TForm1& form) {
+    QStringList entries;
+    for (int i = 0; i < form.ListBox1->count(); ++i)
+        entries << form.ListBox1->item(i)->text();
+    return entries;
+}
