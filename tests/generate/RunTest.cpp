@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -198,15 +201,53 @@ private slots:
         QVERIFY(!fs::exists(window.folder.Path() / "missing"));
     }
 
+    void aFileDeletedDuringTheRunStopsIt() {
+        WindowFixture window;
+        TForm1& form = window.Open();
+        const fs::path target = window.folder.Path() / "result.txt";
+        window.services.saveDialogAnswers = {QString::fromStdString(target.string())};
+        ChooseGame(form, 2);
+        form.ToolButton6->click(); // 3,838,380 lines: far more than it takes to delete it
+
+        // Another program removes the file once the run has written a little.
+        std::atomic<bool> deleted = false;
+        std::thread other([&] {
+            for (int tries = 0; tries < 20000 && !deleted; ++tries) {
+                std::error_code ignored;
+                if (fs::file_size(target, ignored) > 1000 && fs::remove(target, ignored))
+                    deleted = true;
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        window.services.log.clear();
+        form.ToolButton4->click();
+        other.join();
+        QVERIFY(deleted);
+        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: ", "error: File not found."}));
+        QVERIFY(!fs::exists(target)); // never created again
+        QCOMPARE(window.Panel(4), QString());
+    }
+
     // Permission bits do not stop root: the build runs this one as an unprivileged user.
+    void aReadOnlyTargetStaysUnchanged_data() {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("new file in a read-only folder") << true;
+    }
     void aReadOnlyTargetStaysUnchanged() {
+        QFETCH(bool, readOnlyFolder);
         if (::geteuid() == 0)
             QSKIP("needs an unprivileged user");
         WindowFixture window;
         TForm1& form = window.Open();
-        const fs::path target = window.folder.Path() / "result.txt";
-        WriteWholeFile(target, "an earlier run");
-        fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+        const fs::path folder = window.folder.Path() / "results";
+        const fs::path target = folder / "result.txt";
+        fs::create_directory(folder);
+        if (!readOnlyFolder)
+            WriteWholeFile(target, "an earlier run");
+        fs::permissions(readOnlyFolder ? folder : target,
+                        fs::perms::owner_read | fs::perms::owner_exec);
         window.services.saveDialogAnswers = {QString::fromStdString(target.string())};
         ChooseGame(form, 1);
         Type(form, SixNumbers);
@@ -214,8 +255,13 @@ private slots:
         form.ToolButton4->click();
         QCOMPARE(window.services.TakeLog(),
                  QStringList({"save dialog: ", "error: File access denied."}));
-        QCOMPARE(ReadWholeFile(target), "an earlier run");
+        if (readOnlyFolder)
+            QVERIFY(!fs::exists(target));
+        else
+            QCOMPARE(ReadWholeFile(target), "an earlier run");
         QVERIFY(form.State.ResultFileName.endsWith("result.txt"));
+        QCOMPARE(window.Panel(4), "Число внесено в список...");
+        fs::permissions(folder, fs::perms::owner_all); // so the folder can be removed
     }
 };
 
