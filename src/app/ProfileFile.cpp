@@ -1,5 +1,10 @@
 #include "app/ProfileFile.h"
 
+#include "resultfile/InOutFailure.h"
+#include "resultfile/TextFile.h"
+
+#include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -140,24 +145,19 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing)
     return text;
 }
 
+// Written in place, through the same checked open-write-close as the result file, rather
+// than through a new file renamed over it, so a read-only file stays read-only and refuses
+// the write even in a writable folder.
 void WriteWholeFile(const std::string& path, std::string_view text) {
-    // Written in place rather than through a new file renamed over it, so a read-only file
-    // stays read-only and refuses the write even in a writable folder.
-    const int fd = Retried(
-        [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
-    if (fd < 0)
+    try {
+        TextFile file;
+        file.Bind(QFile::decodeName(QByteArray::fromStdString(path)));
+        file.Rewrite();
+        file.Write(text.data(), text.size());
+        file.Close();
+    } catch (const InOutFailure&) {
         throw ProfileWriteError(path);
-    while (!text.empty()) {
-        const ssize_t written = Retried([&] { return ::write(fd, text.data(), text.size()); });
-        if (written <= 0) {
-            ::close(fd);
-            throw ProfileWriteError(path);
-        }
-        text.remove_prefix(static_cast<size_t>(written));
     }
-    // close() is not retried on EINTR: on Linux the descriptor is gone either way.
-    if (::close(fd) != 0 && errno != EINTR)
-        throw ProfileWriteError(path);
 }
 
 } // namespace
@@ -270,12 +270,9 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
 
 int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
                                  int32_t defaultValue) const {
-    bool missing;
-    const std::optional<std::string> text = ReadWholeFile(path_, missing);
-    std::string found;
+    // A missing key reads as empty, which does not convert either.
     int32_t value;
-    if (text && profile::FindValue(*text, section, key, found) &&
-        profile::ParseInteger(found, value))
+    if (profile::ParseInteger(ReadString(section, key, ""), value))
         return value;
     return defaultValue;
 }

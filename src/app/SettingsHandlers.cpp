@@ -27,9 +27,8 @@ void TForm1::FormCreate(QObject*) {
     State.GameType = ini.ReadInteger(Section, "Gametype", 0);
     // Checking the saved game's button runs RadioButton1Click; ChoiceButtonClick then applies
     // the same game once more. Any other code selects nothing and is kept to be written back.
-    QRadioButton* gameButtons[] = {RadioButton1, RadioButton2, RadioButton3};
     if (State.GameType >= 1 && State.GameType <= 3) {
-        gameButtons[State.GameType - 1]->setChecked(true);
+        GameButtons()[static_cast<size_t>(State.GameType - 1)]->setChecked(true);
         ChoiceButtonClick();
     }
 }

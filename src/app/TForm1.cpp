@@ -46,7 +46,7 @@ void TForm1::OnClick(QAbstractButton* button, void (TForm1::*handler)(QObject*))
 void TForm1::BindEvents() {
     // A game button's click comes when it becomes checked, by the user or from code;
     // clicking the button that is already checked brings nothing.
-    for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3})
+    for (QRadioButton* button : GameButtons())
         connect(button, &QRadioButton::toggled, this, [this, button](bool checked) {
             if (checked)
                 Handle([&] { RadioButton1Click(button); });

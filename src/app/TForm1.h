@@ -19,6 +19,7 @@
 #include "resultfile/SaveDialog.h"
 
 #include <QWidget>
+#include <array>
 
 class PlatformServices;
 class QAbstractButton;
@@ -57,6 +58,11 @@ public:
     void RusLangButtonClick(QObject* sender);
     void EngLangButtonClick(QObject* sender);
     void ToolButton8Click(QObject* sender);
+
+    // RadioButton1 to RadioButton3, so the button of game code c is GameButtons()[c - 1].
+    std::array<QRadioButton*, 3> GameButtons() const {
+        return {RadioButton1, RadioButton2, RadioButton3};
+    }
 
     // Working routines.
     void ChoiceButtonClick();

@@ -15,10 +15,9 @@ void TForm1::ChoiceButtonClick() { SelectGame(false); }
 // A selection through the buttons is a game switch: it clears every used-number flag but
 // keeps the list, so numbers still listed can be added again under the new game.
 void TForm1::SelectGame(bool isGameSwitch) {
-    const QRadioButton* buttons[] = {RadioButton1, RadioButton2, RadioButton3};
     bool anyChecked = false;
     for (int code = 1; code <= 3; ++code) {
-        if (!buttons[code - 1]->isChecked())
+        if (!GameButtons()[static_cast<size_t>(code - 1)]->isChecked())
             continue;
         anyChecked = true;
         ApplyGame(State, *FindGame(code));

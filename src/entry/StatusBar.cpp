@@ -41,4 +41,3 @@ void StatusBar::SetText(int panel, const QString& text) {
 }
 
 QString StatusBar::Text(int panel) const { return panels_.at(static_cast<size_t>(panel))->text(); }
-

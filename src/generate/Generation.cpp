@@ -1,5 +1,6 @@
 #include "generate/Generation.h"
 
+#include "entry/GameTable.h"
 #include "entry/GeneratorState.h"
 #include "entry/NumberChecks.h"
 #include "generate/Counting.h"
@@ -33,18 +34,12 @@ int32_t CombinationCount(const GeneratorState& state) {
 }
 
 void GenerateCombinations(GeneratorState& state) {
+    if (!IsGameInForce(state.GameType))
+        return;
+    state.TotalCombinations = CombinationCount(state);
     auto writeToFile = [&state] { WriteToFile(state); };
-    switch (state.GameType) {
-    case 1:
-    case 2:
-        state.TotalCombinations = CombinationCount(state);
-        MakeSubsets(state, 1, 1, writeToFile);
-        break;
-    case 3:
-        state.TotalCombinations = CombinationCount(state);
+    if (state.GameType == 3)
         Peak5(state, 1, writeToFile);
-        break;
-    default:
-        break;
-    }
+    else
+        MakeSubsets(state, 1, 1, writeToFile);
 }

@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(form.State.Language, "Russian");
         QVERIFY(form.RusLangButton->isChecked());
         QVERIFY(!form.EngLangButton->isChecked());
-        for (QRadioButton* game : {form.RadioButton1, form.RadioButton2, form.RadioButton3})
+        for (QRadioButton* game : form.GameButtons())
             QVERIFY(!game->isChecked());
         QVERIFY(!form.AddButton->isEnabled());
         QVERIFY(!form.DeleteButton->isEnabled());

@@ -29,15 +29,13 @@ struct WindowFixture {
 // What a user does and sees, in the words of the window.
 
 inline void ChooseGame(TForm1& form, int game) {
-    QRadioButton* buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
-    buttons[game - 1]->click();
+    form.GameButtons()[static_cast<size_t>(game - 1)]->click();
 }
 
 // The checked game button, 0 for none.
 inline int CheckedGame(const TForm1& form) {
-    const QRadioButton* buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
     for (int game = 1; game <= 3; ++game)
-        if (buttons[game - 1]->isChecked())
+        if (form.GameButtons()[static_cast<size_t>(game - 1)]->isChecked())
             return game;
     return 0;
 }
