@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -145,15 +146,19 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool& missing)
     return text;
 }
 
-// Written in place, through the same checked open-write-close as the result file, rather
-// than through a new file renamed over it, so a read-only file stays read-only and refuses
-// the write even in a writable folder.
+// Written in place, through the same checked text file as the result file, rather than
+// through a new file renamed over it, so a read-only file stays read-only and refuses the
+// write even in a writable folder. The room for the new text is secured before the first
+// old byte is overwritten, and the file is cut to its new length only once the new text is
+// in: a full disk leaves the old file whole.
 void WriteWholeFile(const std::string& path, std::string_view text) {
     try {
         TextFile file;
         file.Bind(QFile::decodeName(QByteArray::fromStdString(path)));
-        file.Rewrite();
+        file.Overwrite();
+        file.Reserve(text.size());
         file.Write(text.data(), text.size());
+        file.Truncate(text.size());
         file.Close();
     } catch (const InOutFailure&) {
         throw ProfileWriteError(path);
@@ -293,4 +298,13 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
 
 void ProfileFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
     WriteString(section, key, std::to_string(value));
+}
+
+bool ProfileFile::FolderIsGone() const {
+    const size_t slash = path_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
+    struct stat status;
+    if (::stat(folder.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return status.st_nlink == 0; // removed, but still somebody's current directory
 }

@@ -32,6 +32,10 @@ public:
 
     const std::string& Path() const { return path_; }
 
+    // True when the folder that holds the file has been deleted, even while it is still
+    // the current directory: then no write can ever succeed again.
+    bool FolderIsGone() const;
+
 private:
     std::string path_;
 };

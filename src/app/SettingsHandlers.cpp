@@ -38,3 +38,5 @@ void TForm1::FormClose(QObject*, CloseAction&) {
     ini.WriteString(Section, "Language", State.Language);
     ini.WriteInteger(Section, "Gametype", State.GameType);
 }
+
+bool TForm1::SettingsFolderIsGone() const { return ProfileFile(SettingsFileName).FolderIsGone(); }

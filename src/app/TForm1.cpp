@@ -81,15 +81,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::ToolButton8Click(QObject*) { close(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // A close that fails to save the settings leaves the window open; the next try
-    // runs the whole close again.
+    if (running_) { // the run's own dialog is the way to end it
+        event->ignore();
+        return;
+    }
+    // A close that fails to save the settings leaves the window open; the next try runs the
+    // whole close again. A settings folder deleted meanwhile can never be written again, so
+    // that failure is shown and the window closes all the same.
     bool saved = false;
     Handle([&] {
         CloseAction action = CloseAction::Free;
         FormClose(this, action);
         saved = true;
     });
-    if (saved)
+    if (saved || SettingsFolderIsGone())
         event->accept();
     else
         event->ignore();

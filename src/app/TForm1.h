@@ -114,11 +114,13 @@ private:
     void OnClick(QAbstractButton* button, void (TForm1::*handler)(QObject*));
     void ApplyLanguage(bool english);
     void SelectGame(bool isGameSwitch);
+    bool SettingsFolderIsGone() const;
 
     template <class Handler>
     void Handle(Handler&& handler);
 
     PlatformServices& services_;
+    bool running_ = false; // a run is writing; the window ignores closing meanwhile
 };
 
 void FitCaption(QRadioButton* button);

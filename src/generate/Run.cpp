@@ -2,8 +2,11 @@
 #include "entry/ErrorMessages.h"
 #include "entry/StatusBar.h"
 #include "generate/Generation.h"
+#include "generate/RunProgressDialog.h"
+#include "resultfile/DiskRoom.h"
 
 #include <QListWidget>
+#include <QScopedValueRollback>
 
 namespace {
 QStringList Entries(const QListWidget& list) {
@@ -16,10 +19,13 @@ QStringList Entries(const QListWidget& list) {
 } // namespace
 
 // The start button: writes every combination of the list for the game in force into the
-// result file and opens it. Runs to its end on this thread; the window takes no input
-// meanwhile. A failure on the way ends the run where it happened: no "Закончено...", and
-// the file is not opened.
+// result file and opens it. Runs to its end on this thread; a run that lasts shows its
+// progress in a modal dialog, which can stop it, and the window takes no input meanwhile.
+// A failure on the way ends the run where it happened: no "Закончено...", and the file is
+// not opened.
 void TForm1::Run(QObject*) {
+    if (running_)
+        return;
     if ((State.GameType == 1 || State.GameType == 2) && State.N < State.M) {
         Error(TooFewNumbers);
         return;
@@ -33,9 +39,24 @@ void TForm1::Run(QObject*) {
     State.HeaderWritten = false;
     if (State.ResultFileName.isEmpty())
         ChoiceSaveFile(this);
+    const QStringList entries = Entries(*ListBox1);
+    // The file's size is known before its first line: a run that cannot fit is refused
+    // before the old file is emptied, rather than filling the disk to its last byte.
+    CheckRoomFor(State.ResultFileName, ResultFileSize(State, entries));
     EmptyResultFile(State);
-    CopyListToNumbers(State, Entries(*ListBox1));
-    GenerateCombinations(State);
+    CopyListToNumbers(State, entries);
+
+    RunProgressDialog progress(this, CombinationCount(State), State.ResultFileName,
+                               State.Language == "English");
+    bool finished;
+    {
+        const QScopedValueRollback<bool> running(running_, true);
+        finished = GenerateCombinations(State, progress);
+    }
+    if (!finished) {
+        StatusBar1->SetText(4, QStringLiteral("Прервано..."));
+        return;
+    }
     StatusBar1->SetText(4, QStringLiteral("Закончено..."));
     OpenSavedFile(this);
 }

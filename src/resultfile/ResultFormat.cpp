@@ -3,6 +3,7 @@
 #include "entry/GeneratorState.h"
 #include "resultfile/Windows1251.h"
 
+#include <algorithm>
 #include <charconv>
 
 size_t FormatCombinationLine(const GeneratorState& state, char* line) {
@@ -19,12 +20,25 @@ size_t FormatCombinationLine(const GeneratorState& state, char* line) {
     return static_cast<size_t>(out - line);
 }
 
+size_t CombinationNumberBytes(int32_t value) {
+    char digits[12];
+    const size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    return (value < 10 ? 1 : 0) + length + 1;
+}
+
 QByteArray ResultHeader(const GeneratorState& state) {
-    QString header = QStringLiteral("Тип игры - ") + state.GameName + QStringLiteral("\r\n");
+    const size_t count = static_cast<size_t>(std::clamp(state.N, 0, GeneratorState::NumbersCapacity));
+    return ResultHeader(state.GameName, std::span(state.Numbers).subspan(1, count),
+                        state.TotalCombinations);
+}
+
+QByteArray ResultHeader(const QString& gameName, std::span<const int32_t> numbers,
+                        int32_t totalCombinations) {
+    QString header = QStringLiteral("Тип игры - ") + gameName + QStringLiteral("\r\n");
     header += QStringLiteral("Введены цифры: ");
-    for (int32_t i = 1; i <= state.N; ++i)
-        header += QString::number(state.Numbers[i]) + u' ';
+    for (const int32_t number : numbers)
+        header += QString::number(number) + u' ';
     header += QStringLiteral("\r\nКоличество комбинаций - ") +
-              QString::number(state.TotalCombinations) + QStringLiteral("\r\n");
+              QString::number(totalCombinations) + QStringLiteral("\r\n");
     return ToWindows1251(header);
 }

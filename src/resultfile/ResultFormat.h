@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 struct GeneratorState;
 
@@ -13,6 +16,11 @@ inline constexpr size_t MaxCombinationLineBytes = 6 * 13 + 2;
 // Returns the byte count. Allocates nothing: it runs once for every line of a run.
 size_t FormatCombinationLine(const GeneratorState& state, char* line);
 
+// The bytes one number takes in a combination line, its space included.
+size_t CombinationNumberBytes(int32_t value);
+
 // The three header lines in Windows-1251, each ending in CR LF: the game's Russian name,
 // the run's numbers in plain decimal (each followed by a space) and the count of lines.
 QByteArray ResultHeader(const GeneratorState& state);
+QByteArray ResultHeader(const QString& gameName, std::span<const int32_t> numbers,
+                        int32_t totalCombinations);

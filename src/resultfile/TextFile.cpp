@@ -26,6 +26,38 @@ void TextFile::Rewrite() { Open(O_WRONLY | O_CREAT | O_TRUNC); }
 
 void TextFile::Append() { Open(O_WRONLY | O_APPEND); }
 
+void TextFile::Overwrite() { Open(O_WRONLY | O_CREAT); }
+
+void TextFile::Reserve(size_t bytes) {
+    if (fd_ < 0)
+        throw InOutFailure(NotOpen);
+    if (bytes == 0)
+        return;
+    // Only a lack of room is a failure: where a file system cannot reserve at all, the
+    // write that follows is no worse off than without the reservation.
+    const int error = ::posix_fallocate(fd_, 0, static_cast<off_t>(bytes));
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        Fail(error, FileStep::Write);
+}
+
+void TextFile::Truncate(size_t bytes) {
+    if (fd_ < 0)
+        throw InOutFailure(NotOpen);
+    int result;
+    do
+        result = ::ftruncate(fd_, static_cast<off_t>(bytes));
+    while (result != 0 && errno == EINTR);
+    if (result != 0)
+        Fail(errno, FileStep::Write);
+}
+
+void TextFile::Fail(int errnum, FileStep step) {
+    const int code = InOutCode(errnum, step);
+    ::close(fd_);
+    fd_ = -1;
+    throw InOutFailure(code);
+}
+
 void TextFile::Open(int flags) {
     if (!bound_)
         throw InOutFailure(NotBound);
@@ -50,12 +82,8 @@ void TextFile::Write(const char* bytes, size_t count) {
         const ssize_t written = ::write(fd_, bytes, count);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0) {
-            const int code = InOutCode(written < 0 ? errno : ENOSPC, FileStep::Write);
-            ::close(fd_);
-            fd_ = -1;
-            throw InOutFailure(code);
-        }
+        if (written <= 0)
+            Fail(written < 0 ? errno : ENOSPC, FileStep::Write);
         bytes += written;
         count -= static_cast<size_t>(written);
     }

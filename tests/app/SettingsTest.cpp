@@ -1,6 +1,7 @@
 // Language and game type survive a restart through the settings file in the current
 // directory; odd files never stop the program.
 
+#include "support/SmallDisk.h"
 #include "support/WindowFixture.h"
 
 #include <QGroupBox>
@@ -132,6 +133,49 @@ private slots:
             QVERIFY(window.services.log.isEmpty());
             CloseAndCheckItClosed(form);
         }
+    }
+
+    // Run on a 64 KiB file system of its own by support/on-small-disk.sh. The new text needs a
+    // block more than the old one had, and the disk has none left.
+    void aFullDiskLeavesTheSettingsFileWhole() {
+        const fs::path disk = SmallDisk();
+        if (disk.empty())
+            QSKIP("needs the small disk of on-small-disk.sh");
+        WindowFixture window;
+        fs::current_path(disk);
+        std::string other = "[Other]\r\n";
+        while (other.size() < 4090)
+            other += "Key=value\r\n";
+        WriteWholeFile(SettingsFile, other);
+        TForm1& form = window.Open();
+        form.RadioButton2->click();
+        FillUp(disk / "filler");
+
+        form.show();
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(window.services.TakeLog(),
+                 QStringList({"error: Unable to write to ./tarvelix.ini."}));
+        QVERIFY(ReadWholeFile(SettingsFile) == other);
+
+        fs::remove(disk / "filler");
+        QVERIFY(form.close());
+        QVERIFY(ReadWholeFile(SettingsFile) ==
+                other + "[Default]\r\nLanguage=Russian\r\nGametype=2\r\n");
+        fs::remove(SettingsFile);
+        fs::current_path(window.folder.Path());
+    }
+
+    // No retry can ever write into a folder that is gone: the close reports it and goes on.
+    void aDeletedSettingsFolderStillLetsTheWindowClose() {
+        WindowFixture window;
+        TForm1& form = window.Open();
+        form.show();
+        fs::remove_all(window.folder.Path());
+        QVERIFY(form.close());
+        QVERIFY(!form.isVisible());
+        QCOMPARE(window.services.TakeLog(),
+                 QStringList({"error: Unable to write to ./tarvelix.ini."}));
     }
 
     // Permission bits do not stop root: the build runs this one as an unprivileged user.

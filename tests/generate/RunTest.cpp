@@ -2,9 +2,14 @@
 // viewer, and how a refusal or a failure leaves things.
 
 #include "resultfile/Windows1251.h"
+#include "support/SmallDisk.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +30,56 @@ std::string Cp1251(const char* utf8) {
 }
 
 const QStringList SixNumbers{"3", "7", "12", "25", "31", "36"};
+
+QStringList Numbers(int from, int to) {
+    QStringList list;
+    for (int i = from; i <= to; ++i)
+        list << QString::number(i);
+    return list;
+}
+
+// The header of a full 6 of 40 run.
+std::string SixOf40Header() {
+    std::string header = Cp1251("Тип игры - 6 из 40\r\nВведены цифры: ");
+    for (int i = 1; i <= 40; ++i)
+        header += std::to_string(i) + ' ';
+    return header + Cp1251("\r\nКоличество комбинаций - 3838380\r\n");
+}
+
+// The first `count` lines of a full 6 of 40 run, worked out apart from the program: each
+// choice of six follows the last by raising the rightmost number that can still grow and
+// restarting the ones after it.
+std::string FirstSixOf40Lines(int64_t count) {
+    int choice[6] = {1, 2, 3, 4, 5, 6};
+    std::string lines;
+    for (int64_t line = 0; line < count; ++line) {
+        for (const int number : choice) {
+            lines += static_cast<char>('0' + number / 10);
+            lines += static_cast<char>('0' + number % 10);
+            lines += ' ';
+        }
+        lines += "\r\n";
+        int slot = 5;
+        while (slot >= 0 && choice[slot] == 35 + slot)
+            --slot;
+        if (slot < 0)
+            break;
+        ++choice[slot];
+        for (int next = slot + 1; next < 6; ++next)
+            choice[next] = choice[next - 1] + 1;
+    }
+    return lines;
+}
+
+// Notices a progress dialog the moment it exists, so a test can tell that none was made.
+struct ProgressDialogWatch : QObject {
+    bool seen = false;
+    ProgressDialogWatch() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent*) override {
+        seen = seen || qobject_cast<QProgressDialog*>(watched) != nullptr;
+        return false;
+    }
+};
 } // namespace
 
 class RunTest : public QObject {
@@ -227,6 +282,128 @@ private slots:
         QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: ", "error: File not found."}));
         QVERIFY(!fs::exists(target)); // never created again
         QCOMPARE(window.Panel(4), QString());
+    }
+
+    // A run that lasts shows its progress and can be stopped three ways; what is in the file
+    // then is the start of the full run's file, line for line.
+    void stoppingALongRunKeepsAnExactPrefix_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("the Stop button") << "button" << false;
+        QTest::newRow("Escape, English interface") << "escape" << true;
+        QTest::newRow("the dialog's close button") << "close" << false;
+    }
+    void stoppingALongRunKeepsAnExactPrefix() {
+        QFETCH(QString, how);
+        QFETCH(bool, english);
+        WindowFixture window;
+        TForm1& form = window.Open();
+        if (english)
+            form.EngLangButton->click();
+        const QString path = window.folder.FilePath("result.txt");
+        window.services.saveDialogAnswers = {path};
+        ChooseGame(form, 2);
+        form.ToolButton6->click(); // all 40 numbers: 3,838,380 lines, far longer than a second
+        window.services.log.clear();
+
+        QString title, label, stopText;
+        bool windowBlocked = false, closeRefused = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = form.findChild<QProgressDialog*>();
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            title = dialog->windowTitle();
+            label = dialog->labelText();
+            stopText = dialog->findChild<QPushButton*>()->text();
+            windowBlocked = QApplication::activeModalWidget() == dialog;
+            closeRefused = !form.close();
+            if (how == "button")
+                QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+            else if (how == "escape")
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+        });
+        poll.start(10);
+        form.ToolButton4->click();
+
+        QCOMPARE(title, "Tarvelix");
+        const QRegularExpression expectedLabel(
+            english ? "^Written \\d+ of 3838380 combinations\nresult.txt$"
+                    : "^Записано \\d+ из 3838380 комбинаций\nresult.txt$");
+        QVERIFY2(expectedLabel.match(label).hasMatch(), qPrintable(label));
+        QCOMPARE(stopText, english ? "Stop" : "Прервать");
+        QVERIFY(windowBlocked);
+        QVERIFY(closeRefused);
+
+        const std::string bytes = ReadWholeFile(path.toStdString());
+        const std::string header = SixOf40Header();
+        QCOMPARE(bytes.substr(0, header.size()), header);
+        const size_t body = bytes.size() - header.size();
+        QCOMPARE(body % 20, size_t{0}); // never half a line
+        const int64_t lines = static_cast<int64_t>(body / 20);
+        QVERIFY(lines > 0 && lines < 3838380);
+        QVERIFY(bytes.substr(header.size()) == FirstSixOf40Lines(lines));
+
+        QCOMPARE(window.Panel(4), "Прервано...");
+        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: "})); // nothing opened
+        QVERIFY(!form.findChild<QProgressDialog*>());
+        QCOMPARE(Entries(form), Numbers(1, 40));
+        QCOMPARE(CheckedGame(form), 2);
+        QCOMPARE(form.State.ResultFileName, path);
+
+        // The next run works as usual, into the same file.
+        form.ToolButton5->click();
+        ChooseGame(form, 1);
+        Type(form, SixNumbers);
+        form.ToolButton4->click();
+        QCOMPARE(ReadWholeFile(path.toStdString()), ReadWholeFile(Fixtures / "FiveOf36.txt"));
+        QCOMPARE(window.services.TakeLog(), QStringList({"open: " + path}));
+        QCOMPARE(window.Panel(4), "Закончено...");
+    }
+
+    void aShortRunShowsNoDialogAtAll() {
+        WindowFixture window;
+        TForm1& form = window.Open();
+        ProgressDialogWatch watch;
+        ChooseGame(form, 2);
+        Type(form, Numbers(1, 16)); // 8,008 lines: past the first check, well within a second
+        form.ToolButton4->click();
+        QCOMPARE(window.Panel(4), "Закончено...");
+        QVERIFY(!watch.seen);
+    }
+
+    // Run on a 1 MiB file system of its own by support/on-small-disk.sh.
+    void aRunThatCannotFitLeavesTheOldFileAndTheDisk() {
+        const fs::path disk = SmallDisk();
+        if (disk.empty())
+            QSKIP("needs the small disk of on-small-disk.sh");
+        WindowFixture window;
+        TForm1& form = window.Open();
+        const fs::path target = disk / "result.txt";
+        WriteWholeFile(target, "an earlier result\r\n");
+        window.services.saveDialogAnswers = {QString::fromStdString(target.string())};
+        ChooseGame(form, 2);
+        form.ToolButton6->click(); // 76 MB of lines
+        const QString panel4 = window.Panel(4);
+        window.services.log.clear();
+        const uint64_t free = FreeBytes(disk);
+
+        form.ToolButton4->click();
+        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: ", "error: Disk full."}));
+        QCOMPARE(ReadWholeFile(target), "an earlier result\r\n");
+        QCOMPARE(FreeBytes(disk), free);
+        QCOMPARE(window.Panel(4), panel4);
+
+        // A run that fits goes through on the same disk.
+        form.ToolButton5->click();
+        ChooseGame(form, 1);
+        Type(form, SixNumbers);
+        form.ToolButton4->click();
+        QCOMPARE(ReadWholeFile(target), ReadWholeFile(Fixtures / "FiveOf36.txt"));
+        fs::remove(target);
     }
 
     // Permission bits do not stop root: the build runs this one as an unprivileged user.

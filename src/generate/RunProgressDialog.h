@@ -1,0 +1,40 @@
+#pragma once
+
+#include "generate/RunProgress.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+// The progress of a run that lasts: a modal QProgressDialog over the window with the lines
+// written and the total, as numbers and as a bar, and the file's name. It is made only once
+// the run has gone on for about a second, so a short run shows nothing at all.
+//
+// The run stays on the user-interface thread. At each check the dialog lets the program
+// paint and answer the desktop, and being modal it keeps every click and key away from the
+// window. Its Stop button, Escape and its own close button stop the run after the line in
+// hand.
+class RunProgressDialog : public RunProgress {
+public:
+    static constexpr int ShowAfterMilliseconds = 1000;
+
+    RunProgressDialog(QWidget* window, int64_t totalLines, const QString& filePath, bool english);
+    ~RunProgressDialog() override;
+
+    bool Continue(int64_t linesWritten) override;
+
+private:
+    void Show();
+    QString Label(int64_t linesWritten) const;
+
+    QWidget* window_;
+    int64_t totalLines_;
+    QString fileName_;
+    bool english_;
+    bool stopAsked_ = false;
+    QElapsedTimer clock_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};

@@ -1,0 +1,25 @@
+#include "resultfile/DiskRoom.h"
+
+#include "resultfile/InOutFailure.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+void CheckRoomFor(const QString& path, uint64_t bytes) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    struct statvfs volume;
+    if (::statvfs(folder.constData(), &volume) != 0)
+        return;
+    // What an ordinary user may still take, as df shows it, in whole blocks.
+    const uint64_t block = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
+    uint64_t room = static_cast<uint64_t>(volume.f_bavail) * block;
+    struct stat present;
+    if (::stat(QFile::encodeName(path).constData(), &present) == 0 && S_ISREG(present.st_mode))
+        room += static_cast<uint64_t>(present.st_blocks) * 512;
+    const uint64_t needed = (bytes + block - 1) / block * block;
+    if (needed > room)
+        throw InOutFailure(InOutCode(ENOSPC, FileStep::Write));
+}

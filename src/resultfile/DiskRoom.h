@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Throws InOutFailure "Disk full" when the file system that holds `path` has no room for a
+// file of `bytes` bytes there, counting the room the file's present content gives back when
+// it is emptied. Touches nothing, so a run that cannot fit leaves the old file whole and
+// never fills the disk. Says nothing when the room cannot be told (a folder that does not
+// exist, say): the file's own steps then report what is wrong.
+void CheckRoomFor(const QString& path, uint64_t bytes);
