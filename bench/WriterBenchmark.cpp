@@ -1,10 +1,14 @@
-// How much the engine adds to the cost of writing a result file.
+// How much the engine and the window add to the cost of writing a result file.
 //
 // A run opens, writes and closes the file once per line, so its time is mostly system
 // calls. This program times the largest run there is (every 6 of 40, 3,838,380 lines)
-// through the engine, then the same bytes written by a bare loop of open/write/close,
-// and the enumeration with the line formatting alone, and prints engine time / bare time.
+// through the engine; through the window's start button, as a user starts it, with its
+// progress dialog and the events it lets through; the same bytes written by a bare loop
+// of open/write/close; and the enumeration with the line formatting alone. It prints
+// engine time / bare time, window time / bare time and the peak memory around the runs.
 
+#include "app/PlatformServices.h"
+#include "app/TForm1.h"
 #include "entry/GameTable.h"
 #include "entry/GeneratorState.h"
 #include "generate/Enumeration.h"
@@ -13,7 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -30,6 +37,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -83,6 +91,48 @@ void EngineRun(benchmark::State& bench) {
         }
     });
     bench.counters["lines"] = static_cast<double>(LinesPerRun);
+}
+
+// The most memory the process has held so far, in MiB.
+double PeakMemoryMiB() {
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Answers the save dialog with the benchmark's file and shows nothing.
+class QuietServices : public PlatformServices {
+public:
+    QString file;
+    QString failure;
+    void MessageBeep() override {}
+    void ShowWarning(QWidget*, const QString& text) override { failure = text; }
+    void ShowErrorBox(QWidget*, const QString& text) override { failure = text; }
+    bool ExecuteSaveDialog(QWidget*, SaveDialog& dialog) override {
+        dialog.FileName = file;
+        return true;
+    }
+    void OpenDocument(const QString&) override {}
+};
+
+// The run as the user starts it: the window, its start button, the progress dialog that
+// shows after a second and the events it lets through every few thousand lines.
+void WindowRun(benchmark::State& bench) {
+    QuietServices services;
+    services.file = QFile::decodeName(QByteArray::fromStdString((scratch / "window.txt").string()));
+    TForm1 form(services);
+    form.GameButtons()[Game - 1]->click();
+    form.ToolButton6->click(); // every number of the game
+    for (auto _ : bench) {
+        form.ToolButton4->click();
+        if (!services.failure.isEmpty()) {
+            bench.SkipWithError(services.failure.toStdString().c_str());
+            break;
+        }
+    }
+    bench.counters["lines"] = static_cast<double>(LinesPerRun);
+    // The same after every repetition when nothing grows with the run.
+    bench.counters["peakMiB"] = PeakMemoryMiB();
 }
 
 void AppendBytes(const char* path, const char* bytes, size_t count) {
@@ -198,6 +248,10 @@ bool SameContent(const fs::path& a, const fs::path& b) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The window needs no screen to be measured.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -208,9 +262,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     scratch = pattern;
+    // The window reads and writes its settings file in the current directory.
+    const fs::path startedIn = fs::current_path();
+    fs::current_path(scratch);
 
     // One iteration is a whole run of several seconds; repetitions give a fastest of each.
     benchmark::RegisterBenchmark("EngineRun", EngineRun)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(2);
+    benchmark::RegisterBenchmark("WindowRun", WindowRun)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(2);
@@ -225,28 +286,37 @@ int main(int argc, char** argv) {
     FastestKeeper reporter;
     int status = 0;
     try {
+        const double memoryBefore = PeakMemoryMiB();
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        const double engine = reporter.Fastest("EngineRun");
         const double bare = reporter.Fastest("BareOpenWriteClose");
-        const double alone = reporter.Fastest("EnumerateAndFormat");
-        if (engine > 0 && bare > 0) {
-            // Both files must hold the same bytes, or the comparison means nothing.
-            if (!SameContent(scratch / "engine.txt", scratch / "bare.txt")) {
-                std::fprintf(stderr, "the engine and the bare loop wrote different files\n");
+        // Each run must have written the bare loop's bytes, or its comparison means nothing.
+        const auto compare = [&](const char* name, const char* file, const char* label) {
+            const double time = reporter.Fastest(name);
+            if (time <= 0 || bare <= 0)
+                return;
+            if (!SameContent(scratch / file, scratch / "bare.txt")) {
+                std::fprintf(stderr, "the %s and the bare loop wrote different files\n", label);
                 status = 1;
             }
-            std::printf("\nfastest engine run %.0f ms, bare loop %.0f ms: engine / bare = %.3f\n",
-                        engine, bare, engine / bare);
-            if (alone > 0)
-                std::printf("enumeration and formatting alone: %.1f ms, %.2f%% of the bare loop\n",
-                            alone, 100.0 * alone / bare);
-        }
+            std::printf("fastest %s run %.0f ms, bare loop %.0f ms: %s / bare = %.3f\n", label,
+                        time, bare, label, time / bare);
+        };
+        std::printf("\n");
+        compare("EngineRun", "engine.txt", "engine");
+        compare("WindowRun", "window.txt", "window");
+        const double alone = reporter.Fastest("EnumerateAndFormat");
+        if (alone > 0 && bare > 0)
+            std::printf("enumeration and formatting alone: %.1f ms, %.2f%% of the bare loop\n",
+                        alone, 100.0 * alone / bare);
+        std::printf("peak memory: %.1f MiB before the runs, %.1f MiB after them\n", memoryBefore,
+                    PeakMemoryMiB());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         status = 1;
     }
 
     std::error_code ignored;
+    fs::current_path(startedIn, ignored);
     fs::remove_all(scratch, ignored);
     benchmark::Shutdown();
     return status;

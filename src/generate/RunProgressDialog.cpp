@@ -27,11 +27,15 @@ RunProgressDialog::RunProgressDialog(QWidget* window, int64_t totalLines, const 
 RunProgressDialog::~RunProgressDialog() = default;
 
 bool RunProgressDialog::Continue(int64_t linesWritten) {
+    const qint64 now = clock_.elapsed();
     if (!dialog_) {
-        if (clock_.elapsed() < ShowAfterMilliseconds)
+        if (now < ShowAfterMilliseconds)
             return true;
         Show();
+    } else if (now - lastUpdate_ < UpdateEveryMilliseconds) {
+        return true;
     }
+    lastUpdate_ = now;
     dialog_->setLabelText(Label(linesWritten));
     dialog_->setValue(static_cast<int>(std::min<int64_t>(linesWritten, INT_MAX)));
     QCoreApplication::processEvents();

@@ -20,6 +20,8 @@ class QWidget;
 class RunProgressDialog : public RunProgress {
 public:
     static constexpr int ShowAfterMilliseconds = 1000;
+    // Often enough to look live and answer at once; painting more often would cost the run.
+    static constexpr int UpdateEveryMilliseconds = 100;
 
     RunProgressDialog(QWidget* window, int64_t totalLines, const QString& filePath, bool english);
     ~RunProgressDialog() override;
@@ -36,5 +38,6 @@ private:
     bool english_;
     bool stopAsked_ = false;
     QElapsedTimer clock_;
+    qint64 lastUpdate_ = 0;
     std::unique_ptr<QProgressDialog> dialog_;
 };
