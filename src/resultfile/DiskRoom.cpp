@@ -9,6 +9,10 @@
 #include <sys/statvfs.h>
 
 void CheckRoomFor(const QString& path, uint64_t bytes) {
+    struct stat present;
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &present) == 0;
+    if (exists && !S_ISREG(present.st_mode))
+        return; // a device or a pipe: what is written there takes no room in a folder
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     struct statvfs volume;
     if (::statvfs(folder.constData(), &volume) != 0)
@@ -16,8 +20,7 @@ void CheckRoomFor(const QString& path, uint64_t bytes) {
     // What an ordinary user may still take, as df shows it, in whole blocks.
     const uint64_t block = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
     uint64_t room = static_cast<uint64_t>(volume.f_bavail) * block;
-    struct stat present;
-    if (::stat(QFile::encodeName(path).constData(), &present) == 0 && S_ISREG(present.st_mode))
+    if (exists)
         room += static_cast<uint64_t>(present.st_blocks) * 512;
     const uint64_t needed = (bytes + block - 1) / block * block;
     if (needed > room)

@@ -7,5 +7,6 @@
 // file of `bytes` bytes there, counting the room the file's present content gives back when
 // it is emptied. Touches nothing, so a run that cannot fit leaves the old file whole and
 // never fills the disk. Says nothing when the room cannot be told (a folder that does not
-// exist, say): the file's own steps then report what is wrong.
+// exist, say), where the file's own steps then report what is wrong, nor for a target
+// that is no regular file (/dev/null), which takes no room.
 void CheckRoomFor(const QString& path, uint64_t bytes);

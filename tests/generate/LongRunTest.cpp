@@ -126,6 +126,8 @@ TEST(DiskRoom, RefusesOnlyWhatCannotFit) {
     }
     // Where the room cannot be told, the file's own steps say what is wrong.
     EXPECT_NO_THROW(CheckRoomFor(dir.FilePath("missing/result.txt"), uint64_t{1} << 62));
+    // A device takes what is written to it without room in any folder.
+    EXPECT_NO_THROW(CheckRoomFor("/dev/null", uint64_t{1} << 62));
 }
 
 // Run on a 1 MiB file system by support/on-small-disk.sh.
