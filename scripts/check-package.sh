@@ -1,17 +1,19 @@
 #!/bin/sh
-# Checks the Debian package that cpack left in build/: lintian, the desktop entry and the
-# AppStream metadata as shipped, then installs the package, starts the installed program
-# and removes the package again. Any finding fails the run. Installing needs root (or
-# sudo), and a tarvelix package installed before is gone afterwards.
+# Checks the Debian package that cpack left in a build folder (build/ unless one is given):
+# lintian, the desktop entry and the AppStream metadata as shipped, then installs the
+# package, starts the installed program and removes the package again. Any finding fails
+# the run. Installing needs root (or sudo), and a tarvelix package installed before is gone
+# afterwards.
 set -eu
 cd "$(dirname "$0")/.."
 
-set -- build/tarvelix_*.deb
+build="${1:-build}"
+set -- "$build"/tarvelix_*.deb
 if [ $# -ne 1 ] || [ ! -f "$1" ]; then
-    echo "check-package: expected exactly one build/tarvelix_*.deb, found: $*" >&2
+    echo "check-package: expected exactly one $build/tarvelix_*.deb, found: $*" >&2
     exit 1
 fi
-deb="$PWD/$1"
+deb="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 
 sudo=""
 [ "$(id -u)" = 0 ] || sudo="sudo"
@@ -69,6 +71,13 @@ fi
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
+# Settings are written only when the window closes, and a kill is no close: starting up
+# must have left the folder as it was.
+if [ -n "$(ls -A "$scratch/run")" ]; then
+    echo "check-package: starting the program wrote into its folder:" >&2
+    ls -lA "$scratch/run" >&2
+    exit 1
+fi
 DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y tarvelix
 installed=""
 if [ -e /usr/bin/tarvelix ]; then
