@@ -26,7 +26,7 @@ cleanup() {
         wait "$pid" 2>/dev/null || true
     fi
     if [ -n "$installed" ]; then
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y tarvelix >/dev/null ||
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y tarvelix >/dev/null ||
             echo "check-package: could not remove the tarvelix package" >&2
     fi
     rm -rf "$scratch"
@@ -53,7 +53,7 @@ appstreamcli validate --no-net --strict --explain "$scratch"/root/usr/share/meta
 
 echo "== install, start and remove"
 installed=yes
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "$deb"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
 # An empty folder of its own, because the program reads and writes ./tarvelix.ini there.
 mkdir "$scratch/run"
 (cd "$scratch/run" && QT_QPA_PLATFORM=offscreen exec /usr/bin/tarvelix) >"$scratch/log" 2>&1 &
@@ -78,7 +78,7 @@ if [ -n "$(ls -A "$scratch/run")" ]; then
     ls -lA "$scratch/run" >&2
     exit 1
 fi
-DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y tarvelix
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y tarvelix
 installed=""
 if [ -e /usr/bin/tarvelix ]; then
     echo "check-package: /usr/bin/tarvelix is still there after removing the package" >&2
