@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds and runs every test three ways: as shipped; the two fuzz targets for a bounded time
 # each; and once more under AddressSanitizer and UndefinedBehaviorSanitizer. Any failing
-# test, fuzz finding or sanitizer report fails the run. Also builds the Debian package.
+# test, fuzz finding or sanitizer report fails the run. Also builds the Debian package and
+# checks it (scripts/check-package.sh): lintian, the validators, install, start, removal.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,7 +11,9 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+rm -f build/tarvelix_*.deb
 (cd build && cpack -G DEB)
+scripts/check-package.sh
 
 # Seeds are copied so the repository stays clean; FUZZ_SECONDS shortens a local run.
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
