@@ -8,6 +8,7 @@
 #include "resultfile/DiskRoom.h"
 #include "resultfile/InOutFailure.h"
 #include "support/ResultFileFolder.h"
+#include "support/RunGame.h"
 #include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
@@ -22,24 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QStringList Numbers(int from, int to) {
-    QStringList list;
-    for (int i = from; i <= to; ++i)
-        list << QString::number(i);
-    return list;
-}
-
-// The state a run has once the list has passed its checks: the game and N, nothing written.
-void PrepareRun(GeneratorState& state, int32_t game, const QStringList& list, const QString& file) {
-    if (game != 0)
-        ApplyGame(state, *FindGame(game));
-    else
-        state.GameType = 0;
-    state.N = static_cast<int32_t>(list.size());
-    state.ResultFileName = file;
-    state.HeaderWritten = false;
-}
-
 // Says how far the run got each time it asks, and stops it once stopAt lines are in.
 struct StopAt : RunProgress {
     int64_t stopAt;
@@ -51,15 +34,6 @@ struct StopAt : RunProgress {
         return linesWritten < stopAt;
     }
 };
-
-// Runs the game to the end, or until progress stops it; true when it ran to the end.
-bool RunGame(GeneratorState& state, int32_t game, const QStringList& list, const QString& file,
-         RunProgress& progress) {
-    PrepareRun(state, game, list, file);
-    EmptyResultFile(state);
-    CopyListToNumbers(state, list);
-    return GenerateCombinations(state, progress);
-}
 
 class LongRun : public ResultFileFolder {};
 

@@ -2,6 +2,7 @@
 #include "entry/GeneratorState.h"
 #include "generate/Generation.h"
 #include "support/ResultFileFolder.h"
+#include "support/RunGame.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,28 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path Fixtures = TARVELIX_FIXTURES;
-
-// What a run does once the list has passed its checks and a file is named. Game 0 stands
-// for no game in force.
-void RunGame(GeneratorState& state, int32_t game, const QStringList& list, const QString& file) {
-    if (game != 0)
-        ApplyGame(state, *FindGame(game));
-    else
-        state.GameType = 0;
-    state.N = static_cast<int32_t>(list.size());
-    state.ResultFileName = file;
-    EmptyResultFile(state);
-    CopyListToNumbers(state, list);
-    state.HeaderWritten = false;
-    GenerateCombinations(state);
-}
-
-QStringList Numbers(int from, int to) {
-    QStringList list;
-    for (int i = from; i <= to; ++i)
-        list << QString::number(i);
-    return list;
-}
 
 // The lines of Windows-1251 text in which every line, the last one included, ends in CR LF.
 // A line without its CR LF fails the test.
