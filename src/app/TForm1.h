@@ -114,6 +114,8 @@ private:
     void OnClick(QAbstractButton* button, void (TForm1::*handler)(QObject*));
     void ApplyLanguage(bool english);
     void SelectGame(bool isGameSwitch);
+    void KeepTabOnSelectedGame();
+    void FocusFirstControl();
 
     template <class Handler>
     void Handle(Handler&& handler);

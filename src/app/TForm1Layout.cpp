@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <algorithm>
+#include <limits>
 
 // The layout is small and pixel-exact, so the controls are placed by coordinates.
 // All texts start as the Russian ones, which LanguageTexts also holds.
@@ -147,6 +148,7 @@ void TForm1::CreateNumberEntry() {
     StaticText2 = StaticText(this, "StaticText2", 301, 68, 84, 17);
 
     InputEdit = Place(new QLineEdit(this), "InputEdit", 216, 84, 57, 21);
+    InputEdit->setMaxLength(std::numeric_limits<int>::max()); // no limit, as typing has none
     InputEdit->setToolTip(Hint("InputEdit"));
 
     ListBox1 = Place(new QListWidget(this), "ListBox1", 312, 84, 57, 260);
