@@ -108,6 +108,7 @@ protected:
 private:
     void CreateLayout();
     void CreateToolBar();
+    void CreateToolBarKeys();
     void CreateGameBox();
     void CreateNumberEntry();
     void BindEvents();

@@ -156,6 +156,54 @@ private slots:
         }
         QVERIFY(window.services.log.isEmpty());
     }
+
+    // The focus stays in the input field, as it does while a user types numbers.
+    void toolBarCommandsHaveTheDesktopsKeys_data() {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("Ctrl+S chooses the file")
+            << QKeySequence(Qt::CTRL | Qt::Key_S) << QStringList{"save dialog: "} << true;
+        QTest::newRow("Ctrl+O opens it") << QKeySequence(Qt::CTRL | Qt::Key_O)
+                                         << QStringList{"open: def_res.txt"} << true;
+        QTest::newRow("F5 runs") << QKeySequence(Qt::Key_F5)
+                                 << QStringList{"save dialog: ", "open: def_res.txt"} << true;
+        QTest::newRow("Ctrl+Q is Exit") << QKeySequence(Qt::CTRL | Qt::Key_Q) << QStringList()
+                                        << false;
+    }
+    void toolBarCommandsHaveTheDesktopsKeys() {
+        QFETCH(QKeySequence, key);
+        QFETCH(QStringList, log);
+        QFETCH(bool, open);
+        WindowFixture window;
+        WriteWholeFile("tarvelix.ini", "[Default]\r\nGametype=1\r\n");
+        TForm1& form = OpenActive(window);
+        Type(form, {"1", "2", "3", "4", "5"});
+        if (key == QKeySequence(Qt::CTRL | Qt::Key_O))
+            form.State.ResultFileName = "def_res.txt"; // a file chosen before
+        form.InputEdit->setFocus();
+        QTest::keySequence(QApplication::focusWidget(), key);
+        QCOMPARE(window.services.log, log);
+        QCOMPARE(form.isVisible(), open);
+    }
+
+    void pictureButtonsAreNamedByTheirHintInTheInterfaceLanguage() {
+        WindowFixture window;
+        TForm1& form = window.Open();
+        for (QToolButton* language : {form.EngLangButton, form.RusLangButton}) {
+            language->click();
+            for (QToolButton* button : form.ToolBar1->findChildren<QToolButton*>()) {
+                QVERIFY(!button->toolTip().isEmpty());
+                QCOMPARE(button->accessibleName(), button->toolTip());
+            }
+        }
+        QCOMPARE(form.ToolButton4->accessibleName(), "Начать процесс");
+        form.EngLangButton->click();
+        QCOMPARE(form.ToolButton4->accessibleName(), "Start process");
+        // Only the keys reach the tool bar: none of it ever takes the focus.
+        for (const QWidget* part : form.CoolBar1->findChildren<QWidget*>())
+            QCOMPARE(part->focusPolicy(), Qt::NoFocus);
+    }
 };
 
 QTEST_MAIN(KeyboardTest)
