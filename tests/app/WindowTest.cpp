@@ -1,8 +1,10 @@
 // The main window: its layout, game selection, warnings and the two interface languages.
 
 #include "app/ErrorBoxText.h"
+#include "app/QtPlatformServices.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+#include <QScreen>
 
 namespace {
 // Every caption and hint of the window, to compare whole states of the texts.
@@ -257,6 +262,53 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(ErrorBoxText(message), shown);
+    }
+
+    // The real boxes: the test closes each one as soon as it is up.
+    void boxesBelongToTheWindowAndSitMidScreen_data() {
+        QTest::addColumn<bool>("error");
+        QTest::newRow("warning") << false;
+        QTest::newRow("error box") << true;
+    }
+    void boxesBelongToTheWindowAndSitMidScreen() {
+        QFETCH(bool, error);
+        WindowFixture window;
+        TForm1& form = window.Open();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        bool shown = false;
+        QWidget* owner = nullptr;
+        QWindow* transientParent = nullptr;
+        QRect geometry;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            shown = true;
+            owner = modal->parentWidget();
+            transientParent = modal->windowHandle()->transientParent();
+            geometry = modal->frameGeometry();
+            modal->close();
+        });
+        poll.start(10);
+        QtPlatformServices services;
+        if (error)
+            services.ShowErrorBox(&form, "Unable to write to ./tarvelix.ini.");
+        else
+            services.ShowWarning(&form, "Error: Entered is not digit...");
+
+        QVERIFY(shown);
+        QCOMPARE(owner, &form);
+        QCOMPARE(transientParent, form.windowHandle());
+        const QPoint screenCentre = form.screen()->availableGeometry().center();
+        QVERIFY2((geometry.center() - screenCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("box frame at %1,%2 %3x%4")
+                                .arg(geometry.x())
+                                .arg(geometry.y())
+                                .arg(geometry.width())
+                                .arg(geometry.height())));
     }
 
     void exitClosesTheWindow() {
