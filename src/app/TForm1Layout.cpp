@@ -60,7 +60,10 @@ void TForm1::CreateLayout() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
     move(243, 139);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // The layout was made for MS Sans Serif at 11 pixels. DejaVu Sans Condensed at the same
+    // size is as wide within a few pixels, so every caption and status text fits its control;
+    // the status bar uses it too, as the system's status-bar font is far wider here.
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(11);
     setFont(font);
 
