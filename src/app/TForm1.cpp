@@ -3,6 +3,7 @@
 #include "app/ErrorBoxText.h"
 #include "app/PlatformServices.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -67,6 +68,8 @@ void TForm1::BindEvents() {
     // A game button's click comes when it becomes checked, by the user or from code;
     // clicking the button that is already checked brings nothing.
     KeepTabOnSelectedGame();
+    // Qt hands Tab to whichever game button last took the focus, even one only pressed.
+    connect(qApp, &QApplication::focusChanged, this, [this] { KeepTabOnSelectedGame(); });
     for (QRadioButton* button : GameButtons())
         connect(button, &QRadioButton::toggled, this, [this, button](bool checked) {
             KeepTabOnSelectedGame();

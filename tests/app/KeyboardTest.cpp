@@ -59,6 +59,12 @@ private slots:
             << 1 << QStringList() << -1
             << "start:RadioButton1 Down:RadioButton2 Down:RadioButton3 Tab:InputEdit "
                "Backtab:RadioButton3 Up:RadioButton2 Backtab:AddButton Tab:RadioButton2";
+        // "Slip<n>": the mouse pressed on game button n and let go off it, which selects
+        // nothing but leaves the focus there.
+        QTest::newRow("a game button pressed but not clicked")
+            << 2 << QStringList() << -1
+            << "start:RadioButton2 Slip1:RadioButton1 Tab:RadioButton2 Tab:InputEdit "
+               "Backtab:RadioButton2 Backtab:AddButton";
     }
     void focusFollowsTheTabOrderOfTheLayout() {
         QFETCH(int, savedGame);
@@ -83,9 +89,17 @@ private slots:
                 QCOMPARE(start ? start->objectName() : QString(), expected);
                 continue;
             }
+            if (key.startsWith("Slip")) {
+                QRadioButton* game = form.GameButtons()[key.mid(4).toUInt() - 1];
+                QTest::mousePress(game, Qt::LeftButton);
+                QTest::mouseRelease(game, Qt::LeftButton, {}, QPoint(-20, -20));
+                QCOMPARE(FocusName(), expected);
+                QVERIFY(!game->isChecked());
+                continue;
+            }
             Press(key);
             QVERIFY2(FocusName() == expected, qPrintable(step + " went to " + FocusName()));
-            // The focus never rests on a game button that is not the game in force.
+            // Tab never brings the focus to a game button that is not the game in force.
             if (auto* game = qobject_cast<QRadioButton*>(QApplication::focusWidget())) {
                 QVERIFY(game->isChecked());
                 QCOMPARE(form.State.GameType, form.GameButtons()[0] == game   ? 1
