@@ -22,22 +22,22 @@ QString FocusName() {
     return focus ? focus->objectName() : QStringLiteral("(none)");
 }
 
-const QMap<QString, int> Keys{{"Tab", Qt::Key_Tab},   {"Backtab", Qt::Key_Backtab},
-                              {"Down", Qt::Key_Down}, {"Up", Qt::Key_Up},
+const QMap<QString, int> Keys{{"Tab", Qt::Key_Tab},
+                              {"Backtab", Qt::Key_Backtab},
+                              {"Down", Qt::Key_Down},
+                              {"Up", Qt::Key_Up},
                               {"Space", Qt::Key_Space}};
 
 void Press(const QString& key) {
-    const Qt::KeyboardModifiers modifiers =
-        key == "Backtab" ? Qt::ShiftModifier : Qt::NoModifier;
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Keys.value(key)),
-                    modifiers);
+    const Qt::KeyboardModifiers modifiers = key == "Backtab" ? Qt::ShiftModifier : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Keys.value(key)), modifiers);
 }
 } // namespace
 
 class KeyboardTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // A path is "start:<control>" followed by "<key>:<control the focus is on afterwards>".
     void focusFollowsTheTabOrderOfTheLayout_data() {
         QTest::addColumn<int>("savedGame");
@@ -142,8 +142,8 @@ private slots:
         form.InputEdit->setFocus();
         for (const QString& key : keys.split(' ')) {
             if (key.startsWith("click")) {
-                const QRect entry = form.ListBox1->visualItemRect(
-                    form.ListBox1->item(key.mid(5).toInt()));
+                const QRect entry =
+                    form.ListBox1->visualItemRect(form.ListBox1->item(key.mid(5).toInt()));
                 // A second click with Ctrl takes the selection back, as in any list.
                 const Qt::KeyboardModifiers modifiers =
                     form.ListBox1->item(key.mid(5).toInt())->isSelected() ? Qt::ControlModifier
@@ -178,12 +178,12 @@ private slots:
         QTest::addColumn<bool>("open");
         QTest::newRow("Ctrl+S chooses the file")
             << QKeySequence(Qt::CTRL | Qt::Key_S) << QStringList{"save dialog: "} << true;
-        QTest::newRow("Ctrl+O opens it") << QKeySequence(Qt::CTRL | Qt::Key_O)
-                                         << QStringList{"open: def_res.txt"} << true;
+        QTest::newRow("Ctrl+O opens it")
+            << QKeySequence(Qt::CTRL | Qt::Key_O) << QStringList{"open: def_res.txt"} << true;
         QTest::newRow("F5 runs") << QKeySequence(Qt::Key_F5)
                                  << QStringList{"save dialog: ", "open: def_res.txt"} << true;
-        QTest::newRow("Ctrl+Q is Exit") << QKeySequence(Qt::CTRL | Qt::Key_Q) << QStringList()
-                                        << false;
+        QTest::newRow("Ctrl+Q is Exit")
+            << QKeySequence(Qt::CTRL | Qt::Key_Q) << QStringList() << false;
     }
     void toolBarCommandsHaveTheDesktopsKeys() {
         QFETCH(QKeySequence, key);
