@@ -45,6 +45,9 @@ void TForm1::FocusFirstControl() {
 }
 
 TForm1::~TForm1() {
+    // The controls go before the connection would: the focus leaving a control that is being
+    // deleted must not reach the game buttons.
+    disconnect(focusWatch_);
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -65,11 +68,12 @@ void TForm1::OnClick(QAbstractButton* button, void (TForm1::*handler)(QObject*))
 }
 
 void TForm1::BindEvents() {
-    // A game button's click comes when it becomes checked, by the user or from code;
-    // clicking the button that is already checked brings nothing.
     KeepTabOnSelectedGame();
     // Qt hands Tab to whichever game button last took the focus, even one only pressed.
-    connect(qApp, &QApplication::focusChanged, this, [this] { KeepTabOnSelectedGame(); });
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this] { KeepTabOnSelectedGame(); });
+    // A game button's click comes when it becomes checked, by the user or from code;
+    // clicking the button that is already checked brings nothing.
     for (QRadioButton* button : GameButtons())
         connect(button, &QRadioButton::toggled, this, [this, button](bool checked) {
             KeepTabOnSelectedGame();

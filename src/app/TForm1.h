@@ -122,6 +122,7 @@ private:
     void Handle(Handler&& handler);
 
     PlatformServices& services_;
+    QMetaObject::Connection focusWatch_;
 };
 
 void FitCaption(QRadioButton* button);
