@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QToolButton>
 
 void TForm1::RussianLang() { ApplyLanguage(false); }
 
@@ -24,6 +25,9 @@ void TForm1::ApplyLanguage(bool english) {
         QWidget* control = name == objectName() ? this : findChild<QWidget*>(name);
         if (entry.property == LanguageText::Hint) {
             control->setToolTip(text);
+            // A screen reader names a picture-only button by its hint.
+            if (qobject_cast<QToolButton*>(control))
+                control->setAccessibleName(text);
         } else if (control == this) {
             control->setWindowTitle(text);
         } else if (auto* box = qobject_cast<QGroupBox*>(control)) {

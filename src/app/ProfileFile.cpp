@@ -187,19 +187,24 @@ bool FindValue(std::string_view fileText, std::string_view section, std::string_
 std::string WithValue(std::string_view fileText, std::string_view section, std::string_view key,
                       std::string_view value) {
     const Place place = Locate(fileText, section, key);
-    std::string keyLine;
-    keyLine.reserve(key.size() + 1 + value.size() + 2);
-    keyLine.append(key).append("=").append(value);
-
     std::string text;
-    text.reserve(fileText.size() + section.size() + keyLine.size() + 8);
+    text.reserve(fileText.size() + section.size() + key.size() + value.size() + 10);
     if (place.keyFound) {
-        // A written key keeps the line's own line end, whatever the rest of the file uses.
-        text.append(fileText.substr(0, place.keyLine.begin));
-        text.append(keyLine);
-        text.append(fileText.substr(place.keyLine.textEnd));
+        // A rewritten key keeps the file's own spelling of its name and its line's own line
+        // end; a last line without one gets CR LF, as every line the program writes does.
+        const Line& line = place.keyLine;
+        const std::string_view lineText = fileText.substr(line.begin, line.textEnd - line.begin);
+        text.append(fileText.substr(0, line.begin));
+        text.append(Trimmed(lineText.substr(0, lineText.find('=')))).append("=").append(value);
+        if (line.HasLineEnd())
+            text.append(fileText.substr(line.textEnd));
+        else
+            text.append("\r\n");
         return text;
     }
+    std::string keyLine;
+    keyLine.reserve(key.size() + 1 + value.size());
+    keyLine.append(key).append("=").append(value);
     if (place.sectionFound) {
         // After the last key rather than at the end of the section, so the blank lines and
         // comments in front of the next section stay in front of it.
@@ -219,20 +224,24 @@ std::string WithValue(std::string_view fileText, std::string_view section, std::
     return text;
 }
 
-// Decimal with an optional "-", or hexadecimal after "0x", "0X" or "$". Hexadecimal is the
-// 32-bit pattern, as Delphi's StrToInt reads it: "0xFFFFFFFF" is -1 and "0x80000000" is the
-// lowest value; a sign in front of hexadecimal is not taken.
+// As the platform's text-to-integer conversion reads it: leading spaces, an optional "+" or
+// "-", then decimal digits or hexadecimal after "0x", "0X" or "$". Hexadecimal is the 32-bit
+// pattern, as Delphi's StrToInt reads it: "0xFFFFFFFF" is -1 and "0x80000000" the lowest
+// value; a "-" in front negates that pattern, so "-$10" is -16.
 bool ParseInteger(std::string_view text, int32_t& value) {
-    int base = 10;
+    while (text.starts_with(" "))
+        text.remove_prefix(1);
     bool negative = false;
+    if (text.starts_with("+") || text.starts_with("-")) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
     if (text.starts_with("0x") || text.starts_with("0X")) {
         base = 16;
         text.remove_prefix(2);
     } else if (text.starts_with("$")) {
         base = 16;
-        text.remove_prefix(1);
-    } else if (text.starts_with("-")) {
-        negative = true;
         text.remove_prefix(1);
     }
     if (text.empty())
@@ -253,11 +262,9 @@ bool ParseInteger(std::string_view text, int32_t& value) {
         if (magnitude > limit) // checked at each digit, so it never overflows
             return false;
     }
-    if (base == 16)
-        value = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
-    else
-        value = negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude))
-                         : static_cast<int32_t>(magnitude);
+    // Negated in 32 bits, so "-0x80000000" wraps to itself as the platform's does.
+    const uint32_t pattern = static_cast<uint32_t>(magnitude);
+    value = static_cast<int32_t>(negative ? 0u - pattern : pattern);
     return true;
 }
 

@@ -10,9 +10,10 @@
 // names and values are trimmed of surrounding blanks and one matching pair of surrounding
 // double or single quotes is taken off a value; nothing after a ";" is stripped from a value.
 //
-// Writing a key replaces its value in place, or adds the key after the last key of its
-// section, or adds the section at the end of the file; every other byte of the file stays
-// as it was, line ends included. New lines end in CR LF. Values are bytes, never re-encoded.
+// Writing a key replaces its value in place, keeping the file's spelling of the key's name,
+// or adds the key after the last key of its section, or adds the section at the end of the
+// file; every other byte of the file stays as it was, line ends included. New lines, and a
+// rewritten last line that had none, end in CR LF. Values are bytes, never re-encoded.
 //
 // The file is read or written at each call, relative to the current directory at that moment.
 class ProfileFile {
@@ -22,7 +23,8 @@ public:
     // A missing file, section or key gives the default; reading never fails.
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
-    // Signed 32-bit decimal, or hexadecimal after "0x" or "$"; anything else gives the default.
+    // Signed 32-bit decimal, or hexadecimal after "0x" or "$", after leading spaces and an
+    // optional sign; anything else gives the default.
     int32_t ReadInteger(std::string_view section, std::string_view key,
                         int32_t defaultValue) const;
 

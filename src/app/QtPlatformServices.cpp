@@ -9,13 +9,42 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QUrl>
 
 namespace {
-// One OK button that Enter and Esc both close. No parent, so the box is centred on the
-// screen rather than on the window.
-void ShowMessage(QMessageBox::Icon icon, const QString& caption, const QString& text) {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+// Owned by the main window, so the window manager keeps it above the window and gives it no
+// task-bar entry of its own, yet centred on the screen rather than on the window. The box
+// settles its size while it is being shown, so it centres itself again whenever that changes;
+// a box that has been moved is not centred over its owner by Qt.
+class ScreenCentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        CentreOnScreen();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QMessageBox::resizeEvent(event);
+        CentreOnScreen();
+    }
+
+private:
+    void CentreOnScreen() {
+        const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+        // move() places the frame, so the frame is what is centred.
+        QRect frame(QPoint(), frameGeometry().size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+};
+
+// One OK button that Enter and Esc both close.
+void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
+                 const QString& text) {
+    ScreenCentredBox box(icon, caption, text, QMessageBox::Ok, owner);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
@@ -24,12 +53,12 @@ void ShowMessage(QMessageBox::Icon icon, const QString& caption, const QString& 
 
 void QtPlatformServices::MessageBeep() { QApplication::beep(); }
 
-void QtPlatformServices::ShowWarning(QWidget*, const QString& text) {
-    ShowMessage(QMessageBox::Warning, QStringLiteral("Warning"), text);
+void QtPlatformServices::ShowWarning(QWidget* owner, const QString& text) {
+    ShowMessage(owner, QMessageBox::Warning, QStringLiteral("Warning"), text);
 }
 
-void QtPlatformServices::ShowErrorBox(QWidget*, const QString& text) {
-    ShowMessage(QMessageBox::Critical, AppTitle(), text);
+void QtPlatformServices::ShowErrorBox(QWidget* owner, const QString& text) {
+    ShowMessage(owner, QMessageBox::Critical, AppTitle(), text);
 }
 
 bool QtPlatformServices::ExecuteSaveDialog(QWidget* owner, SaveDialog& dialog) {

@@ -3,10 +3,12 @@
 #include "app/ErrorBoxText.h"
 #include "app/PlatformServices.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -21,9 +23,31 @@ TForm1::TForm1(PlatformServices& services, QWidget* parent)
     CreateLayout();
     BindEvents();
     Handle([this] { FormCreate(this); });
+    FocusFirstControl();
+}
+
+// Tab reaches a game button only while it is selected, so Space on a button that Tab landed
+// on can never switch the game; a click or the arrow keys still select any of them.
+void TForm1::KeepTabOnSelectedGame() {
+    for (QRadioButton* button : GameButtons())
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// The first control in tab order that can take the focus: the restored game's button, or
+// the input field when no game is in force.
+void TForm1::FocusFirstControl() {
+    for (QRadioButton* button : GameButtons())
+        if (button->isChecked()) {
+            button->setFocus();
+            return;
+        }
+    InputEdit->setFocus();
 }
 
 TForm1::~TForm1() {
+    // The controls go before the connection would: the focus leaving a control that is being
+    // deleted must not reach the game buttons.
+    disconnect(focusWatch_);
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -44,22 +68,25 @@ void TForm1::OnClick(QAbstractButton* button, void (TForm1::*handler)(QObject*))
 }
 
 void TForm1::BindEvents() {
+    KeepTabOnSelectedGame();
+    // Qt hands Tab to whichever game button last took the focus, even one only pressed.
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this] { KeepTabOnSelectedGame(); });
     // A game button's click comes when it becomes checked, by the user or from code;
     // clicking the button that is already checked brings nothing.
     for (QRadioButton* button : GameButtons())
         connect(button, &QRadioButton::toggled, this, [this, button](bool checked) {
+            KeepTabOnSelectedGame();
             if (checked)
                 Handle([&] { RadioButton1Click(button); });
         });
     InputEdit->installEventFilter(this);
-    // The list reports a changed selection, by mouse or keyboard, and a click on an entry.
-    // Emptying the list changes the selection to none, which is no click.
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // The list's click is a newly selected entry, by mouse or keyboard. Focus arriving by Tab
+    // only makes an entry current, which selects nothing; emptying the list selects nothing.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!ListBox1->selectedItems().isEmpty())
             Handle([&] { ListBox1Click(ListBox1); });
     });
-    connect(ListBox1, &QListWidget::itemClicked, this,
-            [this] { Handle([&] { ListBox1Click(ListBox1); }); });
     OnClick(AddButton, &TForm1::AddButtonClick);
     OnClick(DeleteButton, &TForm1::DeleteButtonClick);
     OnClick(ToolButton1, &TForm1::ChoiceSaveFile);
@@ -72,9 +99,15 @@ void TForm1::BindEvents() {
     OnClick(ToolButton8, &TForm1::ToolButton8Click);
 }
 
+// The field's click is a left button released inside it; a middle-button paste or a right
+// click for the context menu is none.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == InputEdit && event->type() == QEvent::MouseButtonRelease)
-        Handle([this] { InputEditClick(InputEdit); });
+    if (watched == InputEdit && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            InputEdit->rect().contains(mouse->position().toPoint()))
+            Handle([this] { InputEditClick(InputEdit); });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -108,6 +108,7 @@ protected:
 private:
     void CreateLayout();
     void CreateToolBar();
+    void CreateToolBarKeys();
     void CreateGameBox();
     void CreateNumberEntry();
     void BindEvents();
@@ -115,12 +116,15 @@ private:
     void ApplyLanguage(bool english);
     void SelectGame(bool isGameSwitch);
     bool SettingsFolderIsGone() const;
+    void KeepTabOnSelectedGame();
+    void FocusFirstControl();
 
     template <class Handler>
     void Handle(Handler&& handler);
 
     PlatformServices& services_;
     bool running_ = false; // a run is writing; the window ignores closing meanwhile
+    QMetaObject::Connection focusWatch_;
 };
 
 void FitCaption(QRadioButton* button);

@@ -4,6 +4,7 @@
 #include "app/LanguageTexts.h"
 #include "entry/StatusBar.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <algorithm>
+#include <limits>
 
 // The layout is small and pixel-exact, so the controls are placed by coordinates.
 // All texts start as the Russian ones, which LanguageTexts also holds.
@@ -58,7 +60,10 @@ void TForm1::CreateLayout() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
     move(243, 139);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // The layout was made for MS Sans Serif at 11 pixels. DejaVu Sans Condensed at the same
+    // size is as wide within a few pixels, so every caption and status text fits its control;
+    // the status bar uses it too, as the system's status-bar font is far wider here.
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(11);
     setFont(font);
 
@@ -88,6 +93,7 @@ void TForm1::CreateToolBar() {
         toolButton->setIcon(LoadIcon(image, QSize(16, 16)));
         toolButton->setIconSize(QSize(16, 16));
         toolButton->setToolTip(Hint(name));
+        toolButton->setAccessibleName(Hint(name)); // its face is only a picture
         return toolButton;
     };
     auto divider = [&](const char* name) {
@@ -112,12 +118,38 @@ void TForm1::CreateToolBar() {
     // The language hints name both languages and never switch.
     RusLangButton->setToolTip(QStringLiteral("Russian/Русский"));
     EngLangButton->setToolTip(QStringLiteral("English/Английский"));
+    RusLangButton->setAccessibleName(RusLangButton->toolTip());
+    EngLangButton->setAccessibleName(EngLangButton->toolTip());
+    CreateToolBarKeys();
+
     // One exclusive group: a click puts the clicked button down and the other up, and a
     // click on the button already down leaves it down. Both start up.
     auto* languages = new QButtonGroup(this);
     for (QToolButton* language : {RusLangButton, EngLangButton}) {
         language->setCheckable(true);
         languages->addButton(language);
+    }
+}
+
+// The tool bar never takes the focus, so its main commands have the desktop's standard keys.
+// They work wherever the focus is in the window, and not while a box or dialog is open.
+void TForm1::CreateToolBarKeys() {
+    // Without a desktop environment Qt names no key for Quit; Ctrl+Q is what desktops use.
+    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quit.isEmpty())
+        quit = {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    const std::pair<QToolButton*, QList<QKeySequence>> keys[] = {
+        {ToolButton1, QKeySequence::keyBindings(QKeySequence::Save)},
+        {ToolButton2, QKeySequence::keyBindings(QKeySequence::Open)},
+        {ToolButton4, {QKeySequence(Qt::Key_F5)}},
+        {ToolButton8, quit},
+    };
+    for (const auto& [button, sequences] : keys) {
+        auto* action = new QAction(this);
+        action->setObjectName(button->objectName() + QStringLiteral("Key"));
+        action->setShortcuts(sequences);
+        connect(action, &QAction::triggered, button, &QToolButton::click);
+        addAction(action);
     }
 }
 
@@ -147,6 +179,7 @@ void TForm1::CreateNumberEntry() {
     StaticText2 = StaticText(this, "StaticText2", 301, 68, 84, 17);
 
     InputEdit = Place(new QLineEdit(this), "InputEdit", 216, 84, 57, 21);
+    InputEdit->setMaxLength(std::numeric_limits<int>::max()); // no limit, as typing has none
     InputEdit->setToolTip(Hint("InputEdit"));
 
     ListBox1 = Place(new QListWidget(this), "ListBox1", 312, 84, 57, 260);

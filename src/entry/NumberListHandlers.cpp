@@ -26,12 +26,16 @@ void TForm1::AddButtonClick(QObject*) {
     InputEdit->clear();
 }
 
-// With no entry current (an empty list, or nothing selected since the list was cleared)
-// there is nothing to delete, and nothing happens.
+// Only the entry the user can see selected is removed. With none (an empty list, nothing
+// selected since the list was cleared, or an entry that is merely current) nothing happens.
 void TForm1::DeleteButtonClick(QObject*) {
-    const int index = ListBox1->currentRow();
-    if (index < 0 || index >= ListBox1->count())
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    if (selected.isEmpty())
         return;
+    const int index = ListBox1->row(selected.constFirst());
+    // With nothing current the list does not select the next entry in its place, which would
+    // show a selection while DeleteButton is disabled.
+    ListBox1->setCurrentItem(nullptr);
     QListWidgetItem* entry = ListBox1->takeItem(index);
     const QString text = entry->text();
     delete entry;

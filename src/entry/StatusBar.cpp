@@ -1,6 +1,5 @@
 #include "entry/StatusBar.h"
 
-#include <QApplication>
 #include <QLabel>
 
 namespace {
@@ -22,7 +21,6 @@ constexpr PanelLayout Panels[StatusBar::PanelCount] = {
 
 StatusBar::StatusBar(QWidget* parent, const QRect& geometry) : QFrame(parent) {
     setGeometry(geometry);
-    setFont(QApplication::font("QStatusBar"));
     for (int i = 0; i < PanelCount; ++i) {
         const PanelLayout& layout = Panels[i];
         const int width = layout.width > 0 ? layout.width : geometry.width() - layout.left;
@@ -32,6 +30,9 @@ StatusBar::StatusBar(QWidget* parent, const QRect& geometry) : QFrame(parent) {
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setAlignment(layout.alignment | Qt::AlignVCenter);
+        // Two pixels inside the frame, as the panels of the layout have, rather than Qt's
+        // half an "x": the longest game name needs the room.
+        panel->setIndent(2);
         panels_[static_cast<size_t>(i)] = panel;
     }
 }

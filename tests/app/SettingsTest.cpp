@@ -53,7 +53,13 @@ private slots:
             << QByteArray("[Default]\nLanguage=Russian\nGametype=7\n");
         QTest::newRow("hexadecimal game code")
             << QByteArray("[default]\r\nlanguage = English\r\ngametype = 0x2\r\n") << "en"
-            << english << 2 << QByteArray("[default]\r\nLanguage=English\r\nGametype=2\r\n");
+            << english << 2 << QByteArray("[default]\r\nlanguage=English\r\ngametype=2\r\n");
+        QTest::newRow("quoted game code with a blank, last line without a line end")
+            << QByteArray("[Default]\r\nLanguage=English\r\nGametype=\" 3\"") << "en" << english
+            << 3 << QByteArray("[Default]\r\nLanguage=English\r\nGametype=3\r\n");
+        QTest::newRow("game code with a plus sign")
+            << QByteArray("[Default]\nGametype=+2\n") << "ru" << russian << 2
+            << QByteArray("[Default]\nGametype=2\nLanguage=Russian\r\n");
         QTest::newRow("language in lower case is kept")
             << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n") << "" << russian
             << 3 << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n");

@@ -1,8 +1,11 @@
 // The main window: its layout, game selection, warnings and the two interface languages.
 
 #include "app/ErrorBoxText.h"
+#include "app/QtPlatformServices.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+#include <QScreen>
 
 namespace {
 // Every caption and hint of the window, to compare whole states of the texts.
@@ -257,6 +263,115 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(ErrorBoxText(message), shown);
+    }
+
+    // Each text against the room its control has, measured with the font the control really
+    // gets. room 0: the control's own width; otherwise the layout's width for a control that
+    // sizes itself to its caption.
+    void everyTextShowsWhole_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text"); // empty: the control's own caption
+        QTest::addColumn<int>("room");
+        const QString panelTexts[][2] = {
+            {"Panel0", "Тип игры : 5 из 36"},
+            {"Panel0", "Тип игры : 6 из 40"},
+            {"Panel0", "Тип игры : Пик 5"},
+            {"Panel1", "M = 6"},
+            {"Panel2", "N = 40"},
+            {"Panel3", "3838380"}, // every 6 of 40
+            {"Panel4", "Число внесено в список..."},
+            {"Panel4", "Закончено..."},
+            {"Panel4", "Прервано..."},
+        };
+        for (const bool english : {false, true}) {
+            const QString language = english ? "en " : "ru ";
+            for (const char* name : {"GroupBox1", "RadioButton1", "RadioButton2", "RadioButton3",
+                                     "AddButton", "DeleteButton"})
+                QTest::newRow(qPrintable(language + name)) << english << name << QString() << 0;
+            QTest::newRow(qPrintable(language + "StaticText1"))
+                << english << "StaticText1" << QString() << 66;
+            QTest::newRow(qPrintable(language + "StaticText2"))
+                << english << "StaticText2" << QString() << 84;
+            for (const auto& [panel, text] : panelTexts)
+                QTest::newRow(qPrintable(language + panel + " " + text))
+                    << english << panel << text << 0;
+        }
+    }
+    void everyTextShowsWhole() {
+        QFETCH(bool, english);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(int, room);
+        WindowFixture window;
+        TForm1& form = window.Open();
+        (english ? form.EngLangButton : form.RusLangButton)->click();
+        auto* control = form.findChild<QWidget*>(name);
+        QVERIFY(control);
+        if (auto* panel = qobject_cast<QLabel*>(control); panel && !text.isEmpty())
+            panel->setText(text);
+        if (room == 0)
+            room = control->width();
+
+        // What the control needs to show its whole text, with its frame, margins, indicator
+        // or glyph, as the style draws it.
+        int needed = control->sizeHint().width();
+        if (auto* box = qobject_cast<QGroupBox*>(control))
+            needed = box->minimumSizeHint().width(); // the title; the buttons sit inside
+        QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1 needs %2 px, has %3 (font %4)")
+                                                .arg(name)
+                                                .arg(needed)
+                                                .arg(room)
+                                                .arg(QFontInfo(control->font()).family())));
+        // A control that grew to its text still sits inside its parent.
+        QVERIFY(control->geometry().right() < control->parentWidget()->width());
+    }
+
+    // The real boxes: the test closes each one as soon as it is up.
+    void boxesBelongToTheWindowAndSitMidScreen_data() {
+        QTest::addColumn<bool>("error");
+        QTest::newRow("warning") << false;
+        QTest::newRow("error box") << true;
+    }
+    void boxesBelongToTheWindowAndSitMidScreen() {
+        QFETCH(bool, error);
+        WindowFixture window;
+        TForm1& form = window.Open();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        bool shown = false;
+        QWidget* owner = nullptr;
+        QWindow* transientParent = nullptr;
+        QRect geometry;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            shown = true;
+            owner = modal->parentWidget();
+            transientParent = modal->windowHandle()->transientParent();
+            geometry = modal->frameGeometry();
+            modal->close();
+        });
+        poll.start(10);
+        QtPlatformServices services;
+        if (error)
+            services.ShowErrorBox(&form, "Unable to write to ./tarvelix.ini.");
+        else
+            services.ShowWarning(&form, "Error: Entered is not digit...");
+
+        QVERIFY(shown);
+        QCOMPARE(owner, &form);
+        QCOMPARE(transientParent, form.windowHandle());
+        const QPoint screenCentre = form.screen()->availableGeometry().center();
+        QVERIFY2((geometry.center() - screenCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("box frame at %1,%2 %3x%4")
+                                .arg(geometry.x())
+                                .arg(geometry.y())
+                                .arg(geometry.width())
+                                .arg(geometry.height())));
     }
 
     void exitClosesTheWindow() {

@@ -209,15 +209,37 @@ private slots:
         QCOMPARE(window.Panel(2), "N = 1");
     }
 
+    void clickingIntoTheFieldEmptiesTheMessage_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("left click") << Qt::LeftButton << QString();
+        QTest::newRow("middle-button paste") << Qt::MiddleButton << "Число внесено в список...";
+        QTest::newRow("right click") << Qt::RightButton << "Число внесено в список...";
+    }
     void clickingIntoTheFieldEmptiesTheMessage() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QString, message);
         WindowFixture window;
         TForm1& form = window.Open();
         ChooseGame(form, 1);
         Type(form, {"5"});
         QCOMPARE(window.Panel(4), "Число внесено в список...");
-        QTest::mouseClick(form.InputEdit, Qt::LeftButton);
-        QCOMPARE(window.Panel(4), QString());
+        QTest::mouseClick(form.InputEdit, button);
+        QCOMPARE(window.Panel(4), message);
         QCOMPARE(window.Panel(3), "0");
+    }
+
+    void theFieldTakesTextOfAnyLength() {
+        WindowFixture window;
+        TForm1& form = window.Open();
+        ChooseGame(form, 1);
+        const QString digits(40000, '7');
+        form.InputEdit->setText(digits);
+        QCOMPARE(form.InputEdit->text().size(), digits.size());
+        form.AddButton->click(); // too large to convert: the text stays to be corrected
+        QCOMPARE(form.InputEdit->text(), digits);
+        QCOMPARE(window.services.log.size(), 1);
+        QVERIFY(window.services.log.first().startsWith("error: '7777"));
     }
 
     void theMessageStaysRussianWithTheEnglishInterface() {
