@@ -252,8 +252,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // The runs take their turns in a shuffled order, so a machine that slows down or speeds
+    // up while they go does not favour whichever comes first. A flag given later wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
 
     std::string pattern = (fs::temp_directory_path() / "tarvelix-bench-XXXXXX").string();
@@ -267,18 +273,19 @@ int main(int argc, char** argv) {
     fs::current_path(scratch);
 
     // One iteration is a whole run of several seconds; repetitions give a fastest of each.
+    constexpr int Repetitions = 3;
     benchmark::RegisterBenchmark("EngineRun", EngineRun)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
-        ->Repetitions(2);
+        ->Repetitions(Repetitions);
     benchmark::RegisterBenchmark("WindowRun", WindowRun)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
-        ->Repetitions(2);
+        ->Repetitions(Repetitions);
     benchmark::RegisterBenchmark("BareOpenWriteClose", BareOpenWriteClose)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
-        ->Repetitions(2);
+        ->Repetitions(Repetitions);
     benchmark::RegisterBenchmark("EnumerateAndFormat", EnumerateAndFormat)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
