@@ -54,8 +54,9 @@ void RunProgressDialog::Show() {
     dialog_->setMinimumDuration(0);
     dialog_->setRange(0, static_cast<int>(std::min<int64_t>(totalLines_, INT_MAX)));
     // The Stop button and the close button cancel; Escape rejects.
-    QObject::connect(dialog_.get(), &QProgressDialog::canceled, [this] { stopAsked_ = true; });
-    QObject::connect(dialog_.get(), &QDialog::rejected, [this] { stopAsked_ = true; });
+    const auto askToStop = [this] { stopAsked_ = true; };
+    QObject::connect(dialog_.get(), &QProgressDialog::canceled, dialog_.get(), askToStop);
+    QObject::connect(dialog_.get(), &QDialog::rejected, dialog_.get(), askToStop);
     dialog_->setLabelText(Label(0));
     dialog_->show();
 }
