@@ -7,13 +7,13 @@
 // of open/write/close; and the enumeration with the line formatting alone. It prints
 // engine time / bare time, window time / bare time and the peak memory around the runs.
 
-#include "app/PlatformServices.h"
 #include "app/TForm1.h"
 #include "entry/GameTable.h"
 #include "entry/GeneratorState.h"
 #include "generate/Enumeration.h"
 #include "generate/Generation.h"
 #include "resultfile/ResultFormat.h"
+#include "support/FakePlatformServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,33 +100,19 @@ double PeakMemoryMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Answers the save dialog with the benchmark's file and shows nothing.
-class QuietServices : public PlatformServices {
-public:
-    QString file;
-    QString failure;
-    void MessageBeep() override {}
-    void ShowWarning(QWidget*, const QString& text) override { failure = text; }
-    void ShowErrorBox(QWidget*, const QString& text) override { failure = text; }
-    bool ExecuteSaveDialog(QWidget*, SaveDialog& dialog) override {
-        dialog.FileName = file;
-        return true;
-    }
-    void OpenDocument(const QString&) override {}
-};
-
 // The run as the user starts it: the window, its start button, the progress dialog that
 // shows after a second and the events it lets through every few thousand lines.
 void WindowRun(benchmark::State& bench) {
-    QuietServices services;
-    services.file = QFile::decodeName(QByteArray::fromStdString((scratch / "window.txt").string()));
+    FakePlatformServices services; // answers the save dialog and shows nothing
+    services.saveDialogAnswers = {
+        QFile::decodeName(QByteArray::fromStdString((scratch / "window.txt").string()))};
     TForm1 form(services);
     form.GameButtons()[Game - 1]->click();
     form.ToolButton6->click(); // every number of the game
     for (auto _ : bench) {
         form.ToolButton4->click();
-        if (!services.failure.isEmpty()) {
-            bench.SkipWithError(services.failure.toStdString().c_str());
+        if (services.log.last().startsWith("error: ")) {
+            bench.SkipWithError(services.log.last().toStdString().c_str());
             break;
         }
     }

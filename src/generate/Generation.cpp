@@ -68,15 +68,10 @@ bool GenerateCombinations(GeneratorState& state, RunProgress& progress) {
     // Stopping unwinds the enumeration from inside its recursion, between two lines.
     struct Stopped {};
     int64_t linesWritten = 0;
-    int64_t untilCheck = RunProgress::CheckEvery;
     auto writeToFile = [&] {
         WriteToFile(state);
-        ++linesWritten;
-        if (--untilCheck == 0) {
-            untilCheck = RunProgress::CheckEvery;
-            if (!progress.Continue(linesWritten))
-                throw Stopped{};
-        }
+        if (++linesWritten % RunProgress::CheckEvery == 0 && !progress.Continue(linesWritten))
+            throw Stopped{};
     };
     try {
         if (state.GameType == 3)

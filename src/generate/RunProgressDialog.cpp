@@ -8,19 +8,20 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
-struct ProgressTexts {
+struct RunProgressDialog::Texts {
     const char* written; // %1 lines written, %2 the total
     const char* stop;
 };
-constexpr ProgressTexts Russian{"Записано %1 из %2 комбинаций", "Прервать"};
-constexpr ProgressTexts English{"Written %1 of %2 combinations", "Stop"};
+
+namespace {
+constexpr RunProgressDialog::Texts Russian{"Записано %1 из %2 комбинаций", "Прервать"};
+constexpr RunProgressDialog::Texts English{"Written %1 of %2 combinations", "Stop"};
 } // namespace
 
 RunProgressDialog::RunProgressDialog(QWidget* window, int64_t totalLines, const QString& filePath,
                                      bool english)
     : window_(window), totalLines_(totalLines), fileName_(QFileInfo(filePath).fileName()),
-      english_(english) {
+      texts_(english ? &English : &Russian) {
     clock_.start();
 }
 
@@ -43,12 +44,11 @@ bool RunProgressDialog::Continue(int64_t linesWritten) {
 }
 
 void RunProgressDialog::Show() {
-    const ProgressTexts& texts = english_ ? English : Russian;
     dialog_ = std::make_unique<QProgressDialog>(window_);
     dialog_->setObjectName(QStringLiteral("RunProgress"));
     dialog_->setWindowTitle(AppTitle());
     dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setCancelButtonText(QString::fromUtf8(texts.stop));
+    dialog_->setCancelButtonText(QString::fromUtf8(texts_->stop));
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     dialog_->setMinimumDuration(0);
@@ -62,7 +62,6 @@ void RunProgressDialog::Show() {
 }
 
 QString RunProgressDialog::Label(int64_t linesWritten) const {
-    const ProgressTexts& texts = english_ ? English : Russian;
-    return QString::fromUtf8(texts.written).arg(linesWritten).arg(totalLines_) + u'\n' +
+    return QString::fromUtf8(texts_->written).arg(linesWritten).arg(totalLines_) + u'\n' +
            fileName_;
 }

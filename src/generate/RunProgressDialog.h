@@ -28,6 +28,8 @@ public:
 
     bool Continue(int64_t linesWritten) override;
 
+    struct Texts; // the dialog's texts in one interface language
+
 private:
     void Show();
     QString Label(int64_t linesWritten) const;
@@ -35,7 +37,7 @@ private:
     QWidget* window_;
     int64_t totalLines_;
     QString fileName_;
-    bool english_;
+    const Texts* texts_;
     bool stopAsked_ = false;
     QElapsedTimer clock_;
     qint64 lastUpdate_ = 0;

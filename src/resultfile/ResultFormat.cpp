@@ -22,12 +22,12 @@ size_t FormatCombinationLine(const GeneratorState& state, char* line) {
 
 size_t CombinationNumberBytes(int32_t value) {
     char digits[12];
-    const size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-    return (value < 10 ? 1 : 0) + length + 1;
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return (value < 10 ? 1 : 0) + static_cast<size_t>(end - digits) + 1;
 }
 
 QByteArray ResultHeader(const GeneratorState& state) {
-    const size_t count = static_cast<size_t>(std::clamp(state.N, 0, GeneratorState::NumbersCapacity));
+    const auto count = static_cast<size_t>(std::clamp(state.N, 0, GeneratorState::NumbersCapacity));
     return ResultHeader(state.GameName, std::span(state.Numbers).subspan(1, count),
                         state.TotalCombinations);
 }

@@ -23,20 +23,24 @@ inline void PrepareRun(GeneratorState& state, int32_t game, const QStringList& l
     state.HeaderWritten = false;
 }
 
-// The whole run, or until progress stops it; true when it ran to the end.
-inline bool RunGame(GeneratorState& state, int32_t game, const QStringList& list,
-                    const QString& file, RunProgress& progress) {
+// The state just before the first line: the file emptied and the list in Numbers.
+inline void StartRun(GeneratorState& state, int32_t game, const QStringList& list,
+                     const QString& file) {
     PrepareRun(state, game, list, file);
     EmptyResultFile(state);
     CopyListToNumbers(state, list);
+}
+
+// The whole run, or until progress stops it; true when it ran to the end.
+inline bool RunGame(GeneratorState& state, int32_t game, const QStringList& list,
+                    const QString& file, RunProgress& progress) {
+    StartRun(state, game, list, file);
     return GenerateCombinations(state, progress);
 }
 
 inline void RunGame(GeneratorState& state, int32_t game, const QStringList& list,
                     const QString& file) {
-    PrepareRun(state, game, list, file);
-    EmptyResultFile(state);
-    CopyListToNumbers(state, list);
+    StartRun(state, game, list, file);
     GenerateCombinations(state);
 }
 
