@@ -12,6 +12,7 @@
 #include "entry/GeneratorState.h"
 #include "generate/Enumeration.h"
 #include "generate/Generation.h"
+#include "generate/RunProgress.h"
 #include "resultfile/ResultFormat.h"
 #include "support/FakePlatformServices.h"
 
@@ -75,20 +76,17 @@ template <class Body> void Guarded(benchmark::State& bench, Body body) {
     }
 }
 
-// The engine's run, as the Run button does it once the list has been checked.
+// The engine's run, as the start button hands it over once the list has been checked.
 void EngineRun(benchmark::State& bench) {
     const fs::path path = scratch / "engine.txt";
     const QStringList list = AllNumbers();
     GeneratorState state;
     SetUpGame(state);
     state.ResultFileName = QFile::decodeName(QByteArray::fromStdString(path.string()));
+    RunToTheEnd unwatched;
     Guarded(bench, [&] {
-        for (auto _ : bench) {
-            EmptyResultFile(state);
-            CopyListToNumbers(state, list);
-            state.HeaderWritten = false;
-            GenerateCombinations(state);
-        }
+        for (auto _ : bench)
+            RunGeneration(state, list, unwatched);
     });
     bench.counters["lines"] = static_cast<double>(LinesPerRun);
 }
@@ -107,7 +105,7 @@ void WindowRun(benchmark::State& bench) {
     services.saveDialogAnswers = {
         QFile::decodeName(QByteArray::fromStdString((scratch / "window.txt").string()))};
     TForm1 form(services);
-    form.GameButtons()[Game - 1]->click();
+    form.GameButton(Game)->click();
     form.ToolButton6->click(); // every number of the game
     for (auto _ : bench) {
         form.ToolButton4->click();
@@ -150,7 +148,7 @@ void BareOpenWriteClose(benchmark::State& bench) {
                 Fail("create");
             AppendBytes(path.c_str(), header.constData(), static_cast<size_t>(header.size()));
             char line[] = "00 00 00 00 00 00 \r\n";
-            const auto put = [&line](int slot, int value) {
+            const auto put = [&line](size_t slot, int value) {
                 line[slot * 3] = static_cast<char>('0' + value / 10);
                 line[slot * 3 + 1] = static_cast<char>('0' + value % 10);
             };

@@ -1,14 +1,14 @@
 #!/bin/sh
-# Installs what building and testing need on a Debian machine, only when something is missing.
+# Installs the Debian packages of debian-packages.txt that are missing, only those needed for
+# the given purposes (build, run, test; all three when none is given).
 set -eu
-
-packages="cmake g++ make dpkg-dev qt6-base-dev qt6-svg-dev fonts-dejavu-extra libgtest-dev libbenchmark-dev clang libclang-rt-14-dev"
-# The package checks: lintian and the two validators, and what the .deb depends on beyond
-# the Qt libraries, so that installing it needs nothing more from the archive.
-packages="$packages lintian desktop-file-utils appstream qt6-qpa-plugins"
+cd "$(dirname "$0")/.."
+purposes="${*:-build run test}"
 
 missing=""
-for package in $packages; do
+for package in $(for purpose in $purposes; do
+    sed -n "s/^$purpose[[:space:]]\{1,\}\([^[:space:]#]\{1,\}\).*/\1/p" debian-packages.txt
+done); do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
         missing="$missing $package"
 done

@@ -7,9 +7,9 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-void TForm1::RussianLang() { ApplyLanguage(false); }
+void TForm1::RussianLang() { ApplyLanguage(InterfaceLanguage::Russian); }
 
-void TForm1::EnglishLang() { ApplyLanguage(true); }
+void TForm1::EnglishLang() { ApplyLanguage(InterfaceLanguage::English); }
 
 void TForm1::RusLangButtonClick(QObject*) { RussianLang(); }
 
@@ -17,8 +17,9 @@ void TForm1::EngLangButtonClick(QObject*) { EnglishLang(); }
 
 // Sets Language and the texts of the table, in its order. Setting a caption raises no
 // click, so the checked game button stays checked and its handler does not run.
-void TForm1::ApplyLanguage(bool english) {
-    State.Language = english ? "English" : "Russian";
+void TForm1::ApplyLanguage(InterfaceLanguage::Kind language) {
+    State.Language = InterfaceLanguage(language);
+    const bool english = State.Language.IsEnglish();
     for (const LanguageText& entry : LanguageTexts) {
         const QString text = QString::fromUtf8(english ? entry.english : entry.russian);
         const QString name = QLatin1String(entry.objectName);

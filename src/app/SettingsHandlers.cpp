@@ -12,30 +12,35 @@ constexpr const char* Section = "Default";
 
 void TForm1::FormCreate(QObject*) {
     const ProfileFile ini(SettingsFileName);
-    State.Language = ini.ReadString(Section, "Language", "Russian");
+    State.Language = InterfaceLanguage(ini.ReadString(
+        Section, "Language", InterfaceLanguage(InterfaceLanguage::Russian).Text()));
     // Putting a language button down from code raises no click, so the routine runs once.
     // Any other value leaves the Russian layout texts and both buttons up.
-    if (State.Language == "Russian") {
+    switch (State.Language.Which()) {
+    case InterfaceLanguage::Russian:
         RussianLang();
         RusLangButton->setChecked(true);
-    }
-    if (State.Language == "English") {
+        break;
+    case InterfaceLanguage::English:
         EnglishLang();
         EngLangButton->setChecked(true);
+        break;
+    case InterfaceLanguage::Unrecognised:
+        break;
     }
 
     State.GameType = ini.ReadInteger(Section, "Gametype", 0);
     // Checking the saved game's button runs RadioButton1Click; ChoiceButtonClick then applies
     // the same game once more. Any other code selects nothing and is kept to be written back.
-    if (State.GameType >= 1 && State.GameType <= 3) {
-        GameButtons()[static_cast<size_t>(State.GameType - 1)]->setChecked(true);
+    if (QRadioButton* saved = GameButton(State.GameType)) {
+        saved->setChecked(true);
         ChoiceButtonClick();
     }
 }
 
 void TForm1::FormClose(QObject*, CloseAction&) {
     ProfileFile ini(SettingsFileName);
-    ini.WriteString(Section, "Language", State.Language);
+    ini.WriteString(Section, "Language", State.Language.Text());
     ini.WriteInteger(Section, "Gametype", State.GameType);
 }
 

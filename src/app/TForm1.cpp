@@ -3,7 +3,7 @@
 #include "app/ErrorBoxText.h"
 #include "app/PlatformServices.h"
 
-#include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,11 +14,7 @@
 #include <QToolButton>
 #include <exception>
 
-TForm1* Form1 = nullptr;
-
-TForm1::TForm1(PlatformServices& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
-    Form1 = this; // the language routines reach the window through Form1 while it is built
+TForm1::TForm1(PlatformServices& services, QWidget* parent) : QWidget(parent), services_(services) {
     setObjectName(QStringLiteral("Form1"));
     CreateLayout();
     BindEvents();
@@ -26,34 +22,22 @@ TForm1::TForm1(PlatformServices& services, QWidget* parent)
     FocusFirstControl();
 }
 
-// Tab reaches a game button only while it is selected, so Space on a button that Tab landed
-// on can never switch the game; a click or the arrow keys still select any of them.
-void TForm1::KeepTabOnSelectedGame() {
-    for (QRadioButton* button : GameButtons())
-        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+TForm1::~TForm1() = default;
+
+QRadioButton* TForm1::GameButton(int code) const {
+    return qobject_cast<QRadioButton*>(GameGroup->button(code));
 }
 
 // The first control in tab order that can take the focus: the restored game's button, or
 // the input field when no game is in force.
 void TForm1::FocusFirstControl() {
-    for (QRadioButton* button : GameButtons())
-        if (button->isChecked()) {
-            button->setFocus();
-            return;
-        }
-    InputEdit->setFocus();
+    if (QAbstractButton* game = GameGroup->checkedButton())
+        game->setFocus();
+    else
+        InputEdit->setFocus();
 }
 
-TForm1::~TForm1() {
-    // The controls go before the connection would: the focus leaving a control that is being
-    // deleted must not reach the game buttons.
-    disconnect(focusWatch_);
-    if (Form1 == this)
-        Form1 = nullptr;
-}
-
-template <class Handler>
-void TForm1::Handle(Handler&& handler) {
+template <class Handler> void TForm1::Handle(Handler&& handler) {
     try {
         handler();
     } catch (const std::exception& failure) {
@@ -68,18 +52,12 @@ void TForm1::OnClick(QAbstractButton* button, void (TForm1::*handler)(QObject*))
 }
 
 void TForm1::BindEvents() {
-    KeepTabOnSelectedGame();
-    // Qt hands Tab to whichever game button last took the focus, even one only pressed.
-    focusWatch_ =
-        connect(qApp, &QApplication::focusChanged, this, [this] { KeepTabOnSelectedGame(); });
     // A game button's click comes when it becomes checked, by the user or from code;
     // clicking the button that is already checked brings nothing.
-    for (QRadioButton* button : GameButtons())
-        connect(button, &QRadioButton::toggled, this, [this, button](bool checked) {
-            KeepTabOnSelectedGame();
-            if (checked)
-                Handle([&] { RadioButton1Click(button); });
-        });
+    connect(GameGroup, &QButtonGroup::idToggled, this, [this](int code, bool checked) {
+        if (checked)
+            Handle([&] { RadioButton1Click(GameButton(code)); });
+    });
     InputEdit->installEventFilter(this);
     // The list's click is a newly selected entry, by mouse or keyboard. Focus arriving by Tab
     // only makes an entry current, which selects nothing; emptying the list selects nothing.
@@ -111,7 +89,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::ToolButton8Click(QObject*) { close(); }
+void TForm1::ToolButton8Click(QObject*) {
+    close();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (running_) { // the run's own dialog is the way to end it

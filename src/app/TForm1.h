@@ -7,6 +7,7 @@
 //   app/Languages.cpp           RussianLang, EnglishLang and the two language buttons
 //   app/SettingsHandlers.cpp    FormCreate and FormClose, the settings file
 //   entry/GameSelection.cpp     RadioButton1Click, ChoiceButtonClick, Update_N
+//   entry/GameRadioButton.cpp   which game button Tab reaches
 //   entry/NumberListHandlers.cpp  add, delete, clear and fill the list
 //   entry/Error.cpp             Error, the warning for a user's mistake
 //   generate/Run.cpp            Run, the start button
@@ -19,10 +20,10 @@
 #include "resultfile/SaveDialog.h"
 
 #include <QWidget>
-#include <array>
 
 class PlatformServices;
 class QAbstractButton;
+class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -59,10 +60,8 @@ public:
     void EngLangButtonClick(QObject* sender);
     void ToolButton8Click(QObject* sender);
 
-    // RadioButton1 to RadioButton3, so the button of game code c is GameButtons()[c - 1].
-    std::array<QRadioButton*, 3> GameButtons() const {
-        return {RadioButton1, RadioButton2, RadioButton3};
-    }
+    // The button of a game code, RadioButton1 to RadioButton3; nullptr for any other code.
+    QRadioButton* GameButton(int code) const;
 
     // Working routines.
     void ChoiceButtonClick();
@@ -100,6 +99,10 @@ public:
     QToolButton* EngLangButton = nullptr;
     QWidget* ToolButton11 = nullptr; // divider
 
+    // RadioButton1 to RadioButton3 with their game codes as ids: checkedId() is the game
+    // selected, -1 for none.
+    QButtonGroup* GameGroup = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -113,10 +116,9 @@ private:
     void CreateNumberEntry();
     void BindEvents();
     void OnClick(QAbstractButton* button, void (TForm1::*handler)(QObject*));
-    void ApplyLanguage(bool english);
+    void ApplyLanguage(InterfaceLanguage::Kind language);
     void SelectGame(bool isGameSwitch);
     bool SettingsFolderIsGone() const;
-    void KeepTabOnSelectedGame();
     void FocusFirstControl();
 
     template <class Handler>
@@ -124,10 +126,6 @@ private:
 
     PlatformServices& services_;
     bool running_ = false; // a run is writing; the window ignores closing meanwhile
-    QMetaObject::Connection focusWatch_;
 };
 
 void FitCaption(QRadioButton* button);
-
-// The program-wide reference to the one main window, set before the window builds itself.
-extern TForm1* Form1;

@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "app/LanguageTexts.h"
+#include "entry/GameRadioButton.h"
 #include "entry/StatusBar.h"
 
 #include <QAction>
@@ -156,13 +157,21 @@ void TForm1::CreateToolBarKeys() {
 void TForm1::CreateGameBox() {
     GroupBox1 = Place(new QGroupBox(Caption("GroupBox1"), this), "GroupBox1", 8, 32, 177, 97);
     auto radio = [&](const char* name, int top, int width) {
-        auto* button = Place(new QRadioButton(Caption(name), GroupBox1), name, 16, top, width, 17);
+        auto* button = Place(new GameRadioButton(Caption(name), GroupBox1), name, 16, top, width, 17);
         FitCaption(button);
         return button;
     };
     RadioButton1 = radio("RadioButton1", 20, 57);
     RadioButton2 = radio("RadioButton2", 44, 57);
     RadioButton3 = radio("RadioButton3", 68, 65);
+
+    GameGroup = new QButtonGroup(this);
+    GameGroup->setObjectName(QStringLiteral("GameGroup"));
+    GameGroup->addButton(RadioButton1, 1);
+    GameGroup->addButton(RadioButton2, 2);
+    GameGroup->addButton(RadioButton3, 3);
+    for (QAbstractButton* game : GameGroup->buttons())
+        game->setFocusPolicy(Qt::ClickFocus); // none is selected yet
 }
 
 // The layout's widths were made for a narrower font than most desktops have: a game button

@@ -12,5 +12,5 @@ int main(int argc, char* argv[]) {
     QtPlatformServices services;
     TForm1 form(services);
     form.show();
-    return app.exec();
+    return QApplication::exec();
 }

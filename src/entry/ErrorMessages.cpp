@@ -24,10 +24,10 @@ const Texts TooFewTail = {" чисел...", " digits..."};
 const char* Pick(const Texts& texts, bool english) { return english ? texts.english : texts.russian; }
 } // namespace
 
-QString ErrorMessage(unsigned code, const std::string& language, int32_t M) {
+QString ErrorMessage(unsigned code, const InterfaceLanguage& language, int32_t M) {
     if (code < 1 || code > std::size(Messages))
         return {};
-    const bool english = language == "English";
+    const bool english = language.IsEnglish();
     QString text = QString::fromUtf8(Pick(Messages[code - 1], english));
     if (code == TooFewNumbers)
         text += QString::number(M) + QString::fromUtf8(Pick(TooFewTail, english));

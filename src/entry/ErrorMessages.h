@@ -1,8 +1,9 @@
 #pragma once
 
+#include "entry/InterfaceLanguage.h"
+
 #include <QString>
 #include <cstdint>
-#include <string>
 
 // User errors, reported through Error with one of these codes.
 enum ErrorCode : unsigned {
@@ -14,7 +15,7 @@ enum ErrorCode : unsigned {
     TooManyNumbers = 6, // a run refuses more numbers than it has room for
 };
 
-// The message for a code in the interface language. A language value that is neither
-// "Russian" nor "English" (a hand-edited settings file) gets the Russian text, like the
-// window, which then keeps its Russian layout texts.
-QString ErrorMessage(unsigned code, const std::string& language, int32_t M);
+// The message for a code in the interface language. A language the program does not
+// recognise (a hand-edited settings file) gets the Russian text, like the window, which then
+// keeps its Russian layout texts.
+QString ErrorMessage(unsigned code, const InterfaceLanguage& language, int32_t M);

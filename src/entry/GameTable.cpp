@@ -4,9 +4,9 @@
 
 namespace {
 constexpr Game Games[] = {
-    {1, "5 из 36", 5, 1, 36},
-    {2, "6 из 40", 6, 1, 40},
-    {3, "Пик 5", 5, 0, 9},
+    {1, "5 из 36", 5, 1, 36, false},
+    {2, "6 из 40", 6, 1, 40, false},
+    {3, "Пик 5", 5, 0, 9, true},
 };
 } // namespace
 
@@ -17,7 +17,7 @@ const Game* FindGame(int32_t code) {
     return nullptr;
 }
 
-bool IsGameInForce(int32_t gameType) { return FindGame(gameType) != nullptr; }
+const Game* GameInForce(const GeneratorState& state) { return FindGame(state.GameType); }
 
 void ApplyGame(GeneratorState& state, const Game& game) {
     state.M = game.M;

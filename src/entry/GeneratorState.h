@@ -1,11 +1,12 @@
 #pragma once
 
+#include "entry/InterfaceLanguage.h"
 #include "resultfile/TextFile.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
 
 // Everything the program knows between two events, alive for the whole process.
 // Arrays are indexed the way the game talks about them: Numbers[1..40], Current[1..6],
@@ -23,11 +24,16 @@ struct GeneratorState {
     std::array<int32_t, 41> Used{};                     // 1 while that number is in the list
     std::array<int32_t, 7> Current{};                   // the combination being written
 
+    // How many entries of a list of that length a run takes: never more than Numbers holds.
+    // Only a game switch lets the list grow past it, and the run refuses such a list.
+    static int32_t NumbersInRun(int64_t listLength) {
+        return static_cast<int32_t>(std::clamp<int64_t>(listLength, 0, NumbersCapacity));
+    }
+
     int32_t TotalCombinations = 0;
     bool HeaderWritten = false;
     QString ResultFileName;
     TextFile ResultFile;
 
-    // Raw bytes as the settings file holds them: an unrecognised value is written back unchanged.
-    std::string Language;
+    InterfaceLanguage Language;
 };

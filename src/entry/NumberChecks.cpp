@@ -45,7 +45,7 @@ TypedNumberCheck CheckTypedNumber(GeneratorState& state, const QString& text) {
     const int32_t n = StrToInt(text);
     if (n < state.MinNumber || n > state.MaxNumber)
         return {false, OutOfLimits};
-    if (!IsGameInForce(state.GameType))
+    if (!GameInForce(state))
         return {false, 0};
     if (!CheckDupes(state, n))
         return {false, Duplicated};

@@ -18,8 +18,8 @@ void TForm1::AddButtonClick(QObject*) {
     if (check.accepted) {
         ListBox1->addItem(text);
         Update_N();
-        StatusBar1->SetText(3, QString::number(CombinationCount(State)));
-        StatusBar1->SetText(4, QStringLiteral("Число внесено в список..."));
+        StatusBar1->ShowCount(CombinationCount(State));
+        StatusBar1->ShowMessage(StatusBar::Message::NumberAdded);
     } else if (check.error != 0) {
         Error(check.error);
     }
@@ -46,7 +46,7 @@ void TForm1::DeleteButtonClick(QObject*) {
 
 void TForm1::ListBox1Click(QObject*) { DeleteButton->setEnabled(true); }
 
-void TForm1::InputEditClick(QObject*) { StatusBar1->SetText(4, QString()); }
+void TForm1::InputEditClick(QObject*) { StatusBar1->ShowMessage(StatusBar::Message::None); }
 
 // DeleteButton keeps its state, so it can stay enabled with the list empty.
 void TForm1::ClearListBox(QObject*) {

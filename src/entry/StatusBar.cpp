@@ -17,6 +17,20 @@ constexpr PanelLayout Panels[StatusBar::PanelCount] = {
     {200, 50, Qt::AlignLeft},
     {250, 0, Qt::AlignLeft},
 };
+
+QString MessageText(StatusBar::Message message) {
+    switch (message) {
+    case StatusBar::Message::NumberAdded:
+        return QStringLiteral("Число внесено в список...");
+    case StatusBar::Message::Finished:
+        return QStringLiteral("Закончено...");
+    case StatusBar::Message::Stopped:
+        return QStringLiteral("Прервано...");
+    case StatusBar::Message::None:
+        break;
+    }
+    return {};
+}
 } // namespace
 
 StatusBar::StatusBar(QWidget* parent, const QRect& geometry) : QFrame(parent) {
@@ -37,8 +51,26 @@ StatusBar::StatusBar(QWidget* parent, const QRect& geometry) : QFrame(parent) {
     }
 }
 
-void StatusBar::SetText(int panel, const QString& text) {
-    panels_.at(static_cast<size_t>(panel))->setText(text);
+void StatusBar::ShowGame(const QString& gameName) {
+    panels_[GamePanel]->setText(QStringLiteral("Тип игры : ") + gameName);
 }
 
-QString StatusBar::Text(int panel) const { return panels_.at(static_cast<size_t>(panel))->text(); }
+void StatusBar::ShowM(int32_t m) {
+    panels_[MPanel]->setText(QStringLiteral("M = %1").arg(m));
+}
+
+void StatusBar::ShowN(int32_t n) {
+    panels_[NPanel]->setText(QStringLiteral("N = %1").arg(n));
+}
+
+void StatusBar::ShowCount(int32_t count) {
+    panels_[CountPanel]->setText(QString::number(count));
+}
+
+void StatusBar::ShowMessage(Message message) {
+    panels_[MessagePanel]->setText(MessageText(message));
+}
+
+QString StatusBar::Text(Panel panel) const {
+    return panels_.at(panel)->text();
+}

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // The number of lines a run writes, also shown in the status bar after each add.
-// The arithmetic is kept exactly as the program has always done it, wrap-arounds included,
-// so counts shown and written never change between versions.
+// The count is written into the header of every result file, so the arithmetic below is
+// kept step for step, rounding and wrap-arounds included: the same list must give the same
+// file, byte for byte, in every version, or files that users compare would differ.
 
 // n! in double, built by multiplying 1, 2, ..., n; 1 for n <= 0. Exact up to 22!.
 double Factorial(int32_t n);

@@ -2,7 +2,6 @@
 
 #include "entry/GeneratorState.h"
 
-#include <algorithm>
 #include <cstdint>
 
 // Both enumerators combine list positions, not values: the order in which the numbers were
@@ -13,7 +12,7 @@
 // order, the last position varying fastest: C(N, M) lines from MakeSubsets(s, 1, 1, ...).
 template <class WriteLine>
 void MakeSubsets(GeneratorState& state, int32_t depth, int32_t start, WriteLine& writeToFile) {
-    const int32_t last = std::min(state.N, GeneratorState::NumbersCapacity);
+    const int32_t last = GeneratorState::NumbersInRun(state.N);
     for (int32_t i = start; i <= last; ++i) {
         state.Current[depth] = state.Numbers[i];
         if (depth < state.M)
@@ -27,7 +26,7 @@ void MakeSubsets(GeneratorState& state, int32_t depth, int32_t start, WriteLine&
 // N to the power M lines from Peak5(s, 1, ...).
 template <class WriteLine>
 void Peak5(GeneratorState& state, int32_t depth, WriteLine& writeToFile) {
-    const int32_t last = std::min(state.N, GeneratorState::NumbersCapacity);
+    const int32_t last = GeneratorState::NumbersInRun(state.N);
     for (int32_t i = 1; i <= last; ++i) {
         state.Current[depth] = state.Numbers[i];
         if (depth < state.M)

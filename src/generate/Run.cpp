@@ -1,9 +1,7 @@
 #include "app/TForm1.h"
-#include "entry/ErrorMessages.h"
 #include "entry/StatusBar.h"
 #include "generate/Generation.h"
 #include "generate/RunProgressDialog.h"
-#include "resultfile/DiskRoom.h"
 
 #include <QListWidget>
 #include <QScopedValueRollback>
@@ -26,37 +24,19 @@ QStringList Entries(const QListWidget& list) {
 void TForm1::Run(QObject*) {
     if (running_)
         return;
-    if ((State.GameType == 1 || State.GameType == 2) && State.N < State.M) {
-        Error(TooFewNumbers);
+    if (const unsigned refusal = RunRefusal(State)) {
+        Error(refusal);
         return;
     }
-    // Only after a game switch can the list outgrow the run's 40 slots; refuse it before
-    // the file is touched.
-    if (State.N > GeneratorState::NumbersCapacity) {
-        Error(TooManyNumbers);
-        return;
-    }
-    State.HeaderWritten = false;
     if (State.ResultFileName.isEmpty())
         ChoiceSaveFile(this);
-    const QStringList entries = Entries(*ListBox1);
-    // The file's size is known before its first line: a run that cannot fit is refused
-    // before the old file is emptied, rather than filling the disk to its last byte.
-    CheckRoomFor(State.ResultFileName, ResultFileSize(State, entries));
-    EmptyResultFile(State);
-    CopyListToNumbers(State, entries);
-
-    RunProgressDialog progress(this, CombinationCount(State), State.ResultFileName,
-                               State.Language == "English");
+    RunProgressDialog progress(this, State.ResultFileName, State.Language.IsEnglish());
     bool finished;
     {
         const QScopedValueRollback<bool> running(running_, true);
-        finished = GenerateCombinations(State, progress);
+        finished = RunGeneration(State, Entries(*ListBox1), progress);
     }
-    if (!finished) {
-        StatusBar1->SetText(4, QStringLiteral("Прервано..."));
-        return;
-    }
-    StatusBar1->SetText(4, QStringLiteral("Закончено..."));
-    OpenSavedFile(this);
+    StatusBar1->ShowMessage(finished ? StatusBar::Message::Finished : StatusBar::Message::Stopped);
+    if (finished)
+        OpenSavedFile(this);
 }

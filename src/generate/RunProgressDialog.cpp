@@ -2,7 +2,6 @@
 
 #include "app/AppTitle.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <algorithm>
@@ -16,34 +15,21 @@ struct RunProgressDialog::Texts {
 namespace {
 constexpr RunProgressDialog::Texts Russian{"Записано %1 из %2 комбинаций", "Прервать"};
 constexpr RunProgressDialog::Texts English{"Written %1 of %2 combinations", "Stop"};
+
+// The bar counts in int; no run writes more lines than that.
+int BarValue(int64_t lines) {
+    return static_cast<int>(std::min<int64_t>(lines, INT_MAX));
+}
 } // namespace
 
-RunProgressDialog::RunProgressDialog(QWidget* window, int64_t totalLines, const QString& filePath,
-                                     bool english)
-    : window_(window), totalLines_(totalLines), fileName_(QFileInfo(filePath).fileName()),
-      texts_(english ? &English : &Russian) {
-    clock_.start();
-}
+RunProgressDialog::RunProgressDialog(QWidget* window, const QString& filePath, bool english)
+    : window_(window), fileName_(QFileInfo(filePath).fileName()),
+      texts_(english ? &English : &Russian) {}
 
 RunProgressDialog::~RunProgressDialog() = default;
 
-bool RunProgressDialog::Continue(int64_t linesWritten) {
-    const qint64 now = clock_.elapsed();
-    if (!dialog_) {
-        if (now < ShowAfterMilliseconds)
-            return true;
-        Show();
-    } else if (now - lastUpdate_ < UpdateEveryMilliseconds) {
-        return true;
-    }
-    lastUpdate_ = now;
-    dialog_->setLabelText(Label(linesWritten));
-    dialog_->setValue(static_cast<int>(std::min<int64_t>(linesWritten, INT_MAX)));
-    QCoreApplication::processEvents();
-    return !stopAsked_;
-}
-
-void RunProgressDialog::Show() {
+void RunProgressDialog::Started(int64_t totalLines) {
+    totalLines_ = totalLines;
     dialog_ = std::make_unique<QProgressDialog>(window_);
     dialog_->setObjectName(QStringLiteral("RunProgress"));
     dialog_->setWindowTitle(AppTitle());
@@ -51,14 +37,24 @@ void RunProgressDialog::Show() {
     dialog_->setCancelButtonText(QString::fromUtf8(texts_->stop));
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
-    dialog_->setMinimumDuration(0);
-    dialog_->setRange(0, static_cast<int>(std::min<int64_t>(totalLines_, INT_MAX)));
-    // The Stop button and the close button cancel; Escape rejects.
-    const auto askToStop = [this] { stopAsked_ = true; };
-    QObject::connect(dialog_.get(), &QProgressDialog::canceled, dialog_.get(), askToStop);
-    QObject::connect(dialog_.get(), &QDialog::rejected, dialog_.get(), askToStop);
+    // The Stop button and the close button cancel by themselves; Escape only rejects.
+    QObject::connect(dialog_.get(), &QDialog::rejected, dialog_.get(), &QProgressDialog::cancel);
+    dialog_->setMinimumDuration(ShowAfterMilliseconds);
+    dialog_->setRange(0, BarValue(totalLines));
     dialog_->setLabelText(Label(0));
-    dialog_->show();
+    dialog_->setValue(0); // starts the dialog's own clock
+    sinceUpdate_.start();
+}
+
+bool RunProgressDialog::Continue(int64_t linesWritten) {
+    if (sinceUpdate_.elapsed() < UpdateEveryMilliseconds)
+        return true;
+    sinceUpdate_.start();
+    dialog_->setLabelText(Label(linesWritten));
+    // Shows the dialog once the run has lasted long enough; once shown, it paints and lets
+    // the desktop's events through, the Stop button's among them.
+    dialog_->setValue(BarValue(linesWritten));
+    return !dialog_->wasCanceled();
 }
 
 QString RunProgressDialog::Label(int64_t linesWritten) const {

@@ -27,7 +27,7 @@ size_t CombinationNumberBytes(int32_t value) {
 }
 
 QByteArray ResultHeader(const GeneratorState& state) {
-    const auto count = static_cast<size_t>(std::clamp(state.N, 0, GeneratorState::NumbersCapacity));
+    const auto count = static_cast<size_t>(GeneratorState::NumbersInRun(state.N));
     return ResultHeader(state.GameName, std::span(state.Numbers).subspan(1, count),
                         state.TotalCombinations);
 }

@@ -90,7 +90,7 @@ class KeyboardTest : public QObject {
                 continue;
             }
             if (key.startsWith("Slip")) {
-                QRadioButton* game = form.GameButtons()[key.mid(4).toUInt() - 1];
+                QRadioButton* game = form.GameButton(key.mid(4).toInt());
                 QTest::mousePress(game, Qt::LeftButton);
                 QTest::mouseRelease(game, Qt::LeftButton, {}, QPoint(-20, -20));
                 QCOMPARE(FocusName(), expected);
@@ -102,9 +102,7 @@ class KeyboardTest : public QObject {
             // Tab never brings the focus to a game button that is not the game in force.
             if (auto* game = qobject_cast<QRadioButton*>(QApplication::focusWidget())) {
                 QVERIFY(game->isChecked());
-                QCOMPARE(form.State.GameType, form.GameButtons()[0] == game   ? 1
-                                              : form.GameButtons()[1] == game ? 2
-                                                                              : 3);
+                QCOMPARE(form.State.GameType, form.GameGroup->id(game));
             }
         }
         QVERIFY(window.services.log.isEmpty());

@@ -46,11 +46,10 @@ private slots:
         QCOMPARE(form.windowTitle(), "Tarvelix");
         QCOMPARE(form.GroupBox1->title(), " Выберите тип игры ");
         QCOMPARE(form.AddButton->text(), "Добавить");
-        QCOMPARE(form.State.Language, "Russian");
+        QCOMPARE(form.State.Language.Text(), "Russian");
         QVERIFY(form.RusLangButton->isChecked());
         QVERIFY(!form.EngLangButton->isChecked());
-        for (QRadioButton* game : form.GameButtons())
-            QVERIFY(!game->isChecked());
+        QCOMPARE(form.GameGroup->checkedId(), -1);
         QVERIFY(!form.AddButton->isEnabled());
         QVERIFY(!form.DeleteButton->isEnabled());
         QVERIFY(form.ToolButton6->isEnabled());
@@ -190,10 +189,10 @@ private slots:
             form.RadioButton2->click();
         if (game == 3)
             form.RadioButton3->click();
-        form.State.Language = language.toStdString();
+        form.State.Language = InterfaceLanguage(language.toStdString());
         form.Error(code);
         QCOMPARE(window.services.log, QStringList({"beep", "warning: " + text}));
-        QCOMPARE(form.State.Language, language.toStdString()); // reporting changes nothing
+        QCOMPARE(form.State.Language.Text(), language.toStdString()); // reporting changes nothing
     }
 
     void languageRoundTripRestoresEveryText() {
@@ -203,7 +202,7 @@ private slots:
         const QStringList russian = AllTexts(form);
 
         form.EngLangButton->click();
-        QCOMPARE(form.State.Language, "English");
+        QCOMPARE(form.State.Language.Text(), "English");
         QVERIFY(form.EngLangButton->isChecked());
         QVERIFY(!form.RusLangButton->isChecked());
         QCOMPARE(form.GroupBox1->title(), " Choice game type ");
@@ -225,7 +224,7 @@ private slots:
 
         form.RusLangButton->click();
         QCOMPARE(AllTexts(form), russian);
-        QCOMPARE(form.State.Language, "Russian");
+        QCOMPARE(form.State.Language.Text(), "Russian");
         QVERIFY(window.services.log.isEmpty());
     }
 

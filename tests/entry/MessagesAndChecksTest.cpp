@@ -17,6 +17,10 @@
 
 namespace {
 
+InterfaceLanguage Language(const std::string& text) {
+    return InterfaceLanguage(text);
+}
+
 TEST(ErrorMessage, EveryCodeInBothLanguages) {
     struct Case {
         unsigned code;
@@ -37,25 +41,26 @@ TEST(ErrorMessage, EveryCodeInBothLanguages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(ErrorMessage(c.code, "Russian", 5), QString::fromUtf8(c.russian));
-        EXPECT_EQ(ErrorMessage(c.code, "English", 5), QString::fromUtf8(c.english));
+        EXPECT_EQ(ErrorMessage(c.code, Language("Russian"), 5), QString::fromUtf8(c.russian));
+        EXPECT_EQ(ErrorMessage(c.code, Language("English"), 5), QString::fromUtf8(c.english));
         // A hand-edited settings value is neither language; the window stays Russian, so must this.
         for (const std::string& unknown :
              {std::string("russian"), std::string(), std::string("ENGLISH")})
-            EXPECT_EQ(ErrorMessage(c.code, unknown, 5), QString::fromUtf8(c.russian))
+            EXPECT_EQ(ErrorMessage(c.code, Language(unknown), 5), QString::fromUtf8(c.russian))
                 << "language '" << unknown << "'";
     }
 }
 
 TEST(ErrorMessage, TooFewNumbersNamesTheGamesCount) {
     EXPECT_EQ(
-        ErrorMessage(TooFewNumbers, "Russian", 6),
+        ErrorMessage(TooFewNumbers, Language("Russian"), 6),
         QString::fromUtf8("Ошибка: Для данного типа игры необходимо ввести не менее 6 чисел..."));
     EXPECT_EQ(
-        ErrorMessage(TooFewNumbers, "English", 6),
+        ErrorMessage(TooFewNumbers, Language("English"), 6),
         QString::fromUtf8("Error: For this game type you must enter not less then 6 digits..."));
     // Only this message carries the count.
-    EXPECT_EQ(ErrorMessage(OutOfLimits, "English", 6), ErrorMessage(OutOfLimits, "English", 5));
+    EXPECT_EQ(ErrorMessage(OutOfLimits, Language("English"), 6),
+              ErrorMessage(OutOfLimits, Language("English"), 5));
 }
 
 TEST(StrToInt, ConvertsThe32BitRangeAndRefusesTheRest) {

@@ -46,12 +46,12 @@ TEST_F(LongRun, StopsBetweenTwoLinesAndKeepsAnExactPrefixOfTheFullFile) {
     ASSERT_TRUE(RunGame(state, 1, list, file, never));
     EXPECT_EQ(never.asked, (std::vector<int64_t>{4096, 8192, 12288})) << "asked every 4096 lines";
     const std::string full = ReadWholeFile(filePath);
-    const size_t header = full.size() - 15504 * 17;
+    const size_t header = full.size() - size_t{15504} * 17;
 
     StopAt stop(8192);
     EXPECT_FALSE(RunGame(state, 1, list, file, stop));
     EXPECT_EQ(stop.asked, (std::vector<int64_t>{4096, 8192}));
-    EXPECT_TRUE(ReadWholeFile(filePath) == full.substr(0, header + 8192 * 17)); // too long to print
+    EXPECT_TRUE(ReadWholeFile(filePath) == full.substr(0, header + size_t{8192} * 17)); // too long to print
     EXPECT_FALSE(state.ResultFile.IsOpen());
 
     // Nothing of the stopped run lingers in the state: the next run writes the whole file.
@@ -110,9 +110,9 @@ TEST(SmallDisk, CountsTheRoomTheOldFileGivesBack) {
     if (disk.empty())
         GTEST_SKIP() << "needs the small disk of on-small-disk.sh";
     const fs::path old = disk / "old.txt";
-    WriteWholeFile(old, std::string(600 * 1024, 'x'));
+    WriteWholeFile(old, std::string(size_t{600} * 1024, 'x'));
     const auto name = [](const fs::path& path) { return QString::fromStdString(path.string()); };
-    EXPECT_NO_THROW(CheckRoomFor(name(old), 900 * 1024)) << "emptying the old file frees its room";
-    EXPECT_THROW(CheckRoomFor(name(disk / "new.txt"), 900 * 1024), InOutFailure);
+    EXPECT_NO_THROW(CheckRoomFor(name(old), uint64_t{900} * 1024)) << "emptying the old file frees its room";
+    EXPECT_THROW(CheckRoomFor(name(disk / "new.txt"), uint64_t{900} * 1024), InOutFailure);
     fs::remove(old);
 }

@@ -71,12 +71,13 @@ std::string FirstSixOf40Lines(int64_t count) {
     return lines;
 }
 
-// Notices a progress dialog the moment it exists, so a test can tell that none was made.
+// Notices a progress dialog the moment it shows, so a test can tell that none appeared.
 struct ProgressDialogWatch : QObject {
     bool seen = false;
     ProgressDialogWatch() { qApp->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent*) override {
-        seen = seen || qobject_cast<QProgressDialog*>(watched) != nullptr;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        seen = seen ||
+               (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched) != nullptr);
         return false;
     }
 };

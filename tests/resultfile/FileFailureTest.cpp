@@ -5,6 +5,7 @@
 #include "resultfile/InOutFailure.h"
 #include "resultfile/ResultWriter.h"
 #include "support/ResultFileFolder.h"
+#include "support/RunGame.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,9 @@ const fs::path Fixtures = TARVELIX_FIXTURES;
 const QStringList FixtureList = {"3", "7", "12", "25", "31", "36"}; // FiveOf36.txt, game 1
 
 // Sets up a game-1 run of the fixture's list up to the point where lines are written.
-void StartRun(GeneratorState& state, const QString& file) {
-    ApplyGame(state, *FindGame(1));
-    state.N = static_cast<int32_t>(FixtureList.size());
-    state.ResultFileName = file;
-    EmptyResultFile(state);
-    CopyListToNumbers(state, FixtureList);
-    state.HeaderWritten = false;
+void StartFixtureRun(GeneratorState& state, const QString& file) {
+    PrepareRun(state, 1, FixtureList, file);
+    StartRun(state, FixtureList);
 }
 
 // Runs the statement and checks it throws InOutFailure with this code and message.
@@ -170,7 +167,7 @@ std::string FixtureUpToLine(int lines) {
 }
 
 TEST_F(FileFailure, AFileMovedAwayMidRunIsNotRecreatedAndKeepsItsLines) {
-    StartRun(state, file);
+    StartFixtureRun(state, file);
     const fs::path movedPath = dir.Path() / "moved.txt";
     InterferingSink sink{state, 2, [&] { fs::rename(filePath, movedPath); }};
     ExpectFailure([&] { sink.RunFiveOf36(); }, 2, "File not found");
@@ -184,7 +181,7 @@ TEST_F(FileFailure, AFileMovedAwayMidRunIsNotRecreatedAndKeepsItsLines) {
 TEST_F(FileFailure, AFileDeletedMidRunIsNotRecreated) {
     for (int linesBefore : {0, 3}) { // 0: the header is the first append to fail
         SCOPED_TRACE(testing::Message() << "deleted after " << linesBefore << " lines");
-        StartRun(state, file);
+        StartFixtureRun(state, file);
         InterferingSink sink{state, linesBefore, [&] { fs::remove(filePath); }};
         ExpectFailure([&] { sink.RunFiveOf36(); }, 2, "File not found");
         EXPECT_EQ(sink.linesWritten, linesBefore);
@@ -199,7 +196,7 @@ bool HaveDevFull() {
 TEST_F(FileFailure, AFullDiskFailsTheWriteNotTheCreation) {
     if (!HaveDevFull())
         GTEST_SKIP() << "no /dev/full here";
-    StartRun(state, "/dev/full"); // creating succeeds: only writing finds the disk full
+    StartFixtureRun(state, "/dev/full"); // creating succeeds: only writing finds the disk full
     ExpectFailure([&] { GenerateCombinations(state); }, 101, "Disk full");
     EXPECT_FALSE(state.ResultFile.IsOpen()) << "a failed write must not leave the file open";
 }
@@ -207,7 +204,7 @@ TEST_F(FileFailure, AFullDiskFailsTheWriteNotTheCreation) {
 TEST_F(FileFailure, ADiskFillingUpMidRunKeepsTheLinesWrittenBefore) {
     if (!HaveDevFull())
         GTEST_SKIP() << "no /dev/full here";
-    StartRun(state, file);
+    StartFixtureRun(state, file);
     InterferingSink sink{state, 3, [&] { state.ResultFile.Bind("/dev/full"); }};
     ExpectFailure([&] { sink.RunFiveOf36(); }, 101, "Disk full");
     EXPECT_EQ(sink.linesWritten, 3);

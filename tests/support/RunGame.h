@@ -3,15 +3,16 @@
 #include "entry/GameTable.h"
 #include "entry/GeneratorState.h"
 #include "generate/Generation.h"
+#include "generate/RunProgress.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
-// What a run does once the list has passed its checks, without the window. Game 0 stands
-// for no game in force.
+// A run as the window makes it once the list has passed its checks, without the window.
+// Game 0 stands for no game in force.
 
-// The state just before the file is touched: the game, N and the file's name.
+// The state a run starts from: the game, N and the file's name, as the window leaves them.
 inline void PrepareRun(GeneratorState& state, int32_t game, const QStringList& list,
                        const QString& file) {
     if (game != 0)
@@ -20,28 +21,19 @@ inline void PrepareRun(GeneratorState& state, int32_t game, const QStringList& l
         state.GameType = 0;
     state.N = static_cast<int32_t>(list.size());
     state.ResultFileName = file;
-    state.HeaderWritten = false;
-}
-
-// The state just before the first line: the file emptied and the list in Numbers.
-inline void StartRun(GeneratorState& state, int32_t game, const QStringList& list,
-                     const QString& file) {
-    PrepareRun(state, game, list, file);
-    EmptyResultFile(state);
-    CopyListToNumbers(state, list);
 }
 
 // The whole run, or until progress stops it; true when it ran to the end.
 inline bool RunGame(GeneratorState& state, int32_t game, const QStringList& list,
                     const QString& file, RunProgress& progress) {
-    StartRun(state, game, list, file);
-    return GenerateCombinations(state, progress);
+    PrepareRun(state, game, list, file);
+    return RunGeneration(state, list, progress);
 }
 
 inline void RunGame(GeneratorState& state, int32_t game, const QStringList& list,
                     const QString& file) {
-    StartRun(state, game, list, file);
-    GenerateCombinations(state);
+    RunToTheEnd unwatched;
+    RunGame(state, game, list, file, unwatched);
 }
 
 inline QStringList Numbers(int from, int to) {

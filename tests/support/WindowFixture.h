@@ -5,10 +5,12 @@
 #include "support/FakePlatformServices.h"
 #include "support/TempDir.h"
 
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <memory>
 
 // A fresh window in a fresh current directory, so the settings file and "def_res.txt"
@@ -23,21 +25,20 @@ struct WindowFixture {
         form = std::make_unique<TForm1>(services);
         return *form;
     }
-    QString Panel(int panel) const { return form->StatusBar1->Text(panel); }
+    QString Panel(int panel) const {
+        return form->StatusBar1->Text(static_cast<StatusBar::Panel>(panel));
+    }
 };
 
 // What a user does and sees, in the words of the window.
 
 inline void ChooseGame(TForm1& form, int game) {
-    form.GameButtons()[static_cast<size_t>(game - 1)]->click();
+    form.GameButton(game)->click();
 }
 
 // The checked game button, 0 for none.
 inline int CheckedGame(const TForm1& form) {
-    for (int game = 1; game <= 3; ++game)
-        if (form.GameButtons()[static_cast<size_t>(game - 1)]->isChecked())
-            return game;
-    return 0;
+    return std::max(form.GameGroup->checkedId(), 0);
 }
 
 // Types each text into the input field and clicks Add.

@@ -1,0 +1,19 @@
+#include "entry/GameRadioButton.h"
+
+#include <QButtonGroup>
+
+GameRadioButton::GameRadioButton(const QString& text, QWidget* parent)
+    : QRadioButton(text, parent) {
+    connect(this, &QAbstractButton::toggled, this, &GameRadioButton::KeepTabOnSelectedGame);
+}
+
+void GameRadioButton::focusInEvent(QFocusEvent* event) {
+    QRadioButton::focusInEvent(event);
+    KeepTabOnSelectedGame();
+}
+
+void GameRadioButton::KeepTabOnSelectedGame() const {
+    const QList<QAbstractButton*> games = group() ? group()->buttons() : QList<QAbstractButton*>{};
+    for (QAbstractButton* game : games)
+        game->setFocusPolicy(game->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
