@@ -11,8 +11,10 @@ constexpr const char* Section = "Default";
 } // namespace
 
 void TForm1::FormCreate(QObject*) {
-    const ProfileFile ini(SettingsFileName);
-    State.Language = ini.ReadString(Section, "Language", "Russian");
+    // One read of the file for both settings.
+    const ProfileSection ini =
+        ProfileFile(SettingsFileName).ReadSection(Section, {"Language", "Gametype"});
+    State.Language = ini.ReadString("Language", "Russian");
     // Putting a language button down from code raises no click, so the routine runs once.
     // Any other value leaves the Russian layout texts and both buttons up.
     if (State.Language == "Russian") {
@@ -24,7 +26,7 @@ void TForm1::FormCreate(QObject*) {
         EngLangButton->setChecked(true);
     }
 
-    State.GameType = ini.ReadInteger(Section, "Gametype", 0);
+    State.GameType = ini.ReadInteger("Gametype", 0);
     // Checking the saved game's button runs RadioButton1Click; ChoiceButtonClick then applies
     // the same game once more. Any other code selects nothing and is kept to be written back.
     if (State.GameType >= 1 && State.GameType <= 3) {
@@ -33,10 +35,14 @@ void TForm1::FormCreate(QObject*) {
     }
 }
 
+// Both settings in one write: when it fails, neither is written, and the next close tries
+// both again.
 void TForm1::FormClose(QObject*, CloseAction&) {
-    ProfileFile ini(SettingsFileName);
-    ini.WriteString(Section, "Language", State.Language);
-    ini.WriteInteger(Section, "Gametype", State.GameType);
+    const std::string gameType = std::to_string(State.GameType);
+    ProfileFile(SettingsFileName)
+        .WriteSection(Section, {{"Language", State.Language}, {"Gametype", gameType}});
 }
 
-bool TForm1::SettingsFolderIsGone() const { return ProfileFile(SettingsFileName).FolderIsGone(); }
+bool TForm1::SettingsFolderIsGone() const {
+    return ProfileFile(SettingsFileName).FolderIsGone();
+}
