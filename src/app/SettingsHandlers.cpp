@@ -35,8 +35,8 @@ void TForm1::FormCreate(QObject*) {
     }
 }
 
-// Both settings in one write: when it fails, neither is written, and the next close tries
-// both again.
+// Both settings in one write, so a close that fails writes neither of them, and the next
+// close tries both again.
 void TForm1::FormClose(QObject*, CloseAction&) {
     const std::string gameType = std::to_string(State.GameType);
     ProfileFile(SettingsFileName)
