@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,41 @@ bool operator==(const Lookup& a, const Lookup& b) {
     return a.found == b.found && (!a.found || a.value == b.value);
 }
 
+std::vector<std::string_view> KeysOf(const std::vector<profile::Setting>& settings) {
+    std::vector<std::string_view> keys;
+    for (const auto& setting : settings)
+        keys.push_back(setting.first);
+    return keys;
+}
+
+std::vector<std::string> Described(const std::vector<profile::Splice>& splices) {
+    std::vector<std::string> described;
+    for (const profile::Splice& splice : splices)
+        described.push_back(std::to_string(splice.begin) + "-" + std::to_string(splice.end) + ":" +
+                            splice.text);
+    return described;
+}
+
+std::vector<std::string> SplicesWhole(std::string_view text,
+                                      const std::vector<profile::Setting>& settings) {
+    profile::SectionScan scan("Default", KeysOf(settings));
+    scan.Take(text, 0);
+    return Described(profile::SplicesFor(scan, settings));
+}
+
+std::vector<std::string> SplicesLineByLine(std::string_view text,
+                                           const std::vector<profile::Setting>& settings) {
+    profile::SectionScan scan("Default", KeysOf(settings));
+    for (size_t begin = 0; begin < text.size();) {
+        const size_t newline = text.find('\n', begin);
+        const size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+        if (!scan.Take(text.substr(begin, end - begin), begin))
+            break;
+        begin = end;
+    }
+    return Described(profile::SplicesFor(scan, settings));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,6 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
 
     Require(readBack.found && readBack.value == value);
+    // Both keys in one write give what writing them one after the other gives.
+    const std::vector<profile::Setting> both = {{"Language", value}, {"Gametype", "7"}};
+    Require(profile::WithValues(text, "Default", both) ==
+            profile::WithValue(written, "Default", "Gametype", "7"));
+    // A pass fed one line at a time, as a file comes through a buffer, finds the same.
+    Require(SplicesLineByLine(text, both) == SplicesWhole(text, both));
     // Writing the same key line again changes nothing.
     Require(profile::WithValue(written, "Default", "Language", value) == written);
     // Other keys of the section and the same key in other sections read as before.

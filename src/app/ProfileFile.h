@@ -1,34 +1,53 @@
 #pragma once
 
+#include "app/ProfileText.h"
+
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-// A settings file read and written the way Windows profile files are: "[Section]" lines,
-// each followed by "Key=Value" lines. Section and key names match without regard to case;
-// names and values are trimmed of surrounding blanks and one matching pair of surrounding
-// double or single quotes is taken off a value; nothing after a ";" is stripped from a value.
-//
-// Writing a key replaces its value in place, keeping the file's spelling of the key's name,
-// or adds the key after the last key of its section, or adds the section at the end of the
-// file; every other byte of the file stays as it was, line ends included. New lines, and a
-// rewritten last line that had none, end in CR LF. Values are bytes, never re-encoded.
-//
-// The file is read or written at each call, relative to the current directory at that moment.
-class ProfileFile {
-public:
-    explicit ProfileFile(std::string path) : path_(std::move(path)) {}
-
-    // A missing file, section or key gives the default; reading never fails.
-    std::string ReadString(std::string_view section, std::string_view key,
-                           std::string_view defaultValue) const;
+// What one read of the settings file found for some keys of one section.
+class ProfileSection {
+  public:
+    // A missing file, section or key gives the default.
+    std::string ReadString(std::string_view key, std::string_view defaultValue) const;
     // Signed 32-bit decimal, or hexadecimal after "0x" or "$", after leading spaces and an
     // optional sign; anything else gives the default.
-    int32_t ReadInteger(std::string_view section, std::string_view key,
-                        int32_t defaultValue) const;
+    int32_t ReadInteger(std::string_view key, int32_t defaultValue) const;
 
-    // Throws ProfileWriteError when the file or its folder cannot be written.
+  private:
+    friend class ProfileFile;
+    std::vector<std::pair<std::string, std::optional<std::string>>> values_;
+};
+
+// The settings file on disk, in the format of ProfileText.h, relative to the current
+// directory at each access.
+//
+// A handler reads it once, for all its keys, and writes it once, for all of them. Both go
+// through the file in one pass with a small buffer and stop as soon as the rest cannot
+// matter, and a write moves only the bytes from the first changed one on, so a huge file
+// costs little more than reading it. Nothing but a regular file (or a link to one) is read or
+// written, and no open waits: a FIFO or a device reads as a missing file and cannot be
+// written, as a folder cannot.
+class ProfileFile {
+  public:
+    explicit ProfileFile(std::string path) : path_(std::move(path)) {}
+
+    // Reading never fails.
+    ProfileSection ReadSection(std::string_view section,
+                               const std::vector<std::string_view>& keys) const;
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
+
+    // Sets every key in one write: writing them one by one would give the same text. Throws
+    // ProfileWriteError when the file or its folder cannot be written, having changed
+    // nothing when the disk (or the file-size limit) has no room for the new text.
+    void WriteSection(std::string_view section, const std::vector<profile::Setting>& settings);
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
 
@@ -38,25 +57,13 @@ public:
     // the current directory: then no write can ever succeed again.
     bool FolderIsGone() const;
 
-private:
+  private:
     std::string path_;
 };
 
 // "Unable to write to %s", with the file's name.
 class ProfileWriteError : public std::runtime_error {
-public:
+  public:
     explicit ProfileWriteError(const std::string& path)
         : std::runtime_error("Unable to write to " + path) {}
 };
-
-// The text-level rules, apart from the disk, so they can be tested and fuzzed alone.
-namespace profile {
-// The value of the key, if the section and the key are present.
-bool FindValue(std::string_view fileText, std::string_view section, std::string_view key,
-               std::string& value);
-// The file text with the key set to value.
-std::string WithValue(std::string_view fileText, std::string_view section, std::string_view key,
-                      std::string_view value);
-// Integer conversion of a read value; false when it does not convert.
-bool ParseInteger(std::string_view text, int32_t& value);
-} // namespace profile

@@ -11,9 +11,11 @@ constexpr const char* Section = "Default";
 } // namespace
 
 void TForm1::FormCreate(QObject*) {
-    const ProfileFile ini(SettingsFileName);
-    State.Language = InterfaceLanguage(ini.ReadString(
-        Section, "Language", InterfaceLanguage(InterfaceLanguage::Russian).Text()));
+    // One read of the file for both settings.
+    const ProfileSection ini =
+        ProfileFile(SettingsFileName).ReadSection(Section, {"Language", "Gametype"});
+    State.Language = InterfaceLanguage(
+        ini.ReadString("Language", InterfaceLanguage(InterfaceLanguage::Russian).Text()));
     // Putting a language button down from code raises no click, so the routine runs once.
     // Any other value leaves the Russian layout texts and both buttons up.
     switch (State.Language.Which()) {
@@ -29,7 +31,7 @@ void TForm1::FormCreate(QObject*) {
         break;
     }
 
-    State.GameType = ini.ReadInteger(Section, "Gametype", 0);
+    State.GameType = ini.ReadInteger("Gametype", 0);
     // Checking the saved game's button runs RadioButton1Click; ChoiceButtonClick then applies
     // the same game once more. Any other code selects nothing and is kept to be written back.
     if (QRadioButton* saved = GameButton(State.GameType)) {
@@ -38,10 +40,14 @@ void TForm1::FormCreate(QObject*) {
     }
 }
 
+// Both settings in one write, so a close that fails writes neither of them, and the next
+// close tries both again.
 void TForm1::FormClose(QObject*, CloseAction&) {
-    ProfileFile ini(SettingsFileName);
-    ini.WriteString(Section, "Language", State.Language.Text());
-    ini.WriteInteger(Section, "Gametype", State.GameType);
+    const std::string gameType = std::to_string(State.GameType);
+    ProfileFile(SettingsFileName)
+        .WriteSection(Section, {{"Language", State.Language.Text()}, {"Gametype", gameType}});
 }
 
-bool TForm1::SettingsFolderIsGone() const { return ProfileFile(SettingsFileName).FolderIsGone(); }
+bool TForm1::SettingsFolderIsGone() const {
+    return ProfileFile(SettingsFileName).FolderIsGone();
+}

@@ -1,4 +1,5 @@
 #include "app/AppTitle.h"
+#include "app/FileSignals.h"
 #include "app/Icons.h"
 #include "app/QtPlatformServices.h"
 #include "app/TForm1.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    KeepFileSignalsAsErrors();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
     QApplication::setWindowIcon(LoadIcon("tarvelix", QSize(32, 32)));

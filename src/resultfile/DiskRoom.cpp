@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -13,6 +14,11 @@ void CheckRoomFor(const QString& path, uint64_t bytes) {
     const bool exists = ::stat(QFile::encodeName(path).constData(), &present) == 0;
     if (exists && !S_ISREG(present.st_mode))
         return; // a device or a pipe: what is written there takes no room in a folder
+    // Past the process's file-size limit every write fails with EFBIG, as on a full disk.
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        bytes > limit.rlim_cur)
+        throw InOutFailure(InOutCode(EFBIG, FileStep::Write));
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     struct statvfs volume;
     if (::statvfs(folder.constData(), &volume) != 0)

@@ -5,11 +5,17 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
 constexpr int NotBound = 102;
 constexpr int NotOpen = 103;
+
+// How long a write waits for a pipe's reader to make room. Long enough for a busy reader to
+// catch up; short enough that a reader which holds the pipe and takes nothing does not look
+// like a hung window for long.
+constexpr int ReaderPatienceMs = 3000;
 } // namespace
 
 TextFile::~TextFile() {
@@ -22,33 +28,12 @@ void TextFile::Bind(const QString& path) {
     bound_ = true;
 }
 
-void TextFile::Rewrite() { Open(O_WRONLY | O_CREAT | O_TRUNC); }
-
-void TextFile::Append() { Open(O_WRONLY | O_APPEND); }
-
-void TextFile::Overwrite() { Open(O_WRONLY | O_CREAT); }
-
-void TextFile::Reserve(size_t bytes) {
-    if (fd_ < 0)
-        throw InOutFailure(NotOpen);
-    if (bytes == 0)
-        return;
-    // Only a lack of room is a failure: where a file system cannot reserve at all, the
-    // write that follows is no worse off than without the reservation.
-    const int error = ::posix_fallocate(fd_, 0, static_cast<off_t>(bytes));
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
-        Fail(error, FileStep::Write);
+void TextFile::Rewrite() {
+    Open(O_WRONLY | O_CREAT | O_TRUNC);
 }
 
-void TextFile::Truncate(size_t bytes) {
-    if (fd_ < 0)
-        throw InOutFailure(NotOpen);
-    int result;
-    do
-        result = ::ftruncate(fd_, static_cast<off_t>(bytes));
-    while (result != 0 && errno == EINTR);
-    if (result != 0)
-        Fail(errno, FileStep::Write);
+void TextFile::Append() {
+    Open(O_WRONLY | O_APPEND);
 }
 
 void TextFile::Fail(int errnum, FileStep step) {
@@ -61,31 +46,59 @@ void TextFile::Fail(int errnum, FileStep step) {
 void TextFile::Open(int flags) {
     if (!bound_)
         throw InOutFailure(NotBound);
-    if (fd_ >= 0) { // reopening an open handle starts over, as the old text files did
+    if (fd_ >= 0) { // a handle opened again lets go of its old descriptor first
         ::close(fd_);
         fd_ = -1;
     }
     const FileStep step = (flags & O_CREAT) ? FileStep::Create : FileStep::Append;
     int fd;
     do
-        fd = ::open(path_.c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(path_.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw InOutFailure(InOutCode(errno, step));
     fd_ = fd;
 }
 
+// True when the pipe has room again, or its reader has gone, which the next write tells.
+bool TextFile::WaitForRoom() const {
+    pollfd wanted = {fd_, POLLOUT, 0};
+    int ready;
+    do
+        ready = ::poll(&wanted, 1, ReaderPatienceMs);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+// The descriptor is still open and its offset is just past the bytes written, so the file's
+// length before this piece is known without asking for it on every line.
+void TextFile::CutBack(size_t written) const {
+    if (written == 0)
+        return;
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end < static_cast<off_t>(written))
+        return; // a pipe keeps what it took; nothing can be cut there
+    if (::ftruncate(fd_, end - static_cast<off_t>(written)) != 0)
+        return; // the failure that brought us here is the one to report
+}
+
 void TextFile::Write(const char* bytes, size_t count) {
     if (fd_ < 0)
         throw InOutFailure(NotOpen);
-    while (count > 0) {
-        const ssize_t written = ::write(fd_, bytes, count);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t written = ::write(fd_, bytes + done, count - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+            continue;
+        }
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            Fail(written < 0 ? errno : ENOSPC, FileStep::Write);
-        bytes += written;
-        count -= static_cast<size_t>(written);
+        const int error = written < 0 ? errno : ENOSPC;
+        if (error == EAGAIN && WaitForRoom())
+            continue;
+        CutBack(done);
+        Fail(error, FileStep::Write);
     }
 }
 

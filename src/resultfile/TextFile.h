@@ -11,8 +11,13 @@
 // Every open, write and close is checked: a failed step closes what it left open and
 // throws InOutFailure. Only system calls are made here; nothing is buffered or allocated
 // after Bind.
+//
+// No step waits for another program for ever. Opening never blocks: a FIFO that nobody reads
+// fails at once. The descriptor stays non-blocking, which changes nothing for a regular file;
+// for a pipe whose reader falls behind, a write waits a few seconds for room and then fails,
+// and a write to a pipe whose reader has gone fails with a broken pipe.
 class TextFile {
-public:
+  public:
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -24,20 +29,18 @@ public:
     void Rewrite();
     // Opens the existing file for writing after its last byte; fails when it does not exist.
     void Append();
-    // Creates the file or opens it for writing from its first byte, keeping its content
-    // until it is overwritten or cut.
-    void Overwrite();
-    // Secures room for the first `bytes` bytes, so writing them cannot run out of disk.
-    void Reserve(size_t bytes);
+    // Writes all the bytes or leaves the file as it was: when they cannot all go in (a full
+    // disk, the file-size limit), the part that did is cut off again before the failure is
+    // thrown, so the file only ever holds whole pieces, the header and whole lines.
     void Write(const char* bytes, size_t count);
-    // Cuts the file to `bytes` bytes.
-    void Truncate(size_t bytes);
     void Close();
 
     bool IsOpen() const { return fd_ >= 0; }
 
-private:
+  private:
     void Open(int flags);
+    bool WaitForRoom() const;
+    void CutBack(size_t written) const;
     // Closes the file a step left open and throws that step's failure.
     [[noreturn]] void Fail(int errnum, FileStep step);
 

@@ -181,12 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "; settings\r\n[Other]\nLanguage=x\n\n[Default]\r\nGametype=0\r\n"
                   "Language=Russian\nA=1\r\n"},
         WriteCase{"ReplaceKeepsTheFilesSpellingOfTheName",
-                  "[default]\r\n  LANGUAGE = 'English' \r\nlanguage=x\r\n", "Default",
-                  "Language", "Russian", "[default]\r\nLANGUAGE=Russian\r\nlanguage=x\r\n"},
+                  "[default]\r\n  LANGUAGE = 'English' \r\nlanguage=x\r\n", "Default", "Language",
+                  "Russian", "[default]\r\nLANGUAGE=Russian\r\nlanguage=x\r\n"},
         WriteCase{"ReplaceKeepsLowerCaseName", "[Default]\nlanguage=English\nGametype=2\n",
                   "Default", "Language", "Russian", "[Default]\nlanguage=Russian\nGametype=2\n"},
-        WriteCase{"ReplaceLastLineWithoutLineEndAddsCrLf", "[Default]\nLanguage=English",
-                  "Default", "Language", "Russian", "[Default]\nLanguage=Russian\r\n"},
+        WriteCase{"ReplaceLastLineWithoutLineEndAddsCrLf", "[Default]\nLanguage=English", "Default",
+                  "Language", "Russian", "[Default]\nLanguage=Russian\r\n"},
         WriteCase{"ReplaceLastLineEndingInLoneCr", "[Default]\r\nGAMETYPE=2\r", "Default",
                   "Gametype", "0", "[Default]\r\nGAMETYPE=0\r\n"},
         WriteCase{"ReplaceWithEmptyValue", "[Default]\r\nLanguage=English\r\n", "Default",
@@ -220,11 +220,45 @@ INSTANTIATE_TEST_SUITE_P(
                   "Gametype=5\n[Default]\r\nGametype=0\r\n"}),
     [](const testing::TestParamInfo<WriteCase>& test) { return std::string(test.param.name); });
 
+// Both settings go into the file in one write; the text must be the one that writing them one
+// after the other gives, in whichever order, wherever the keys and the section are or are not.
+TEST(ProfileWriteSection, GivesWhatWritingTheKeysOneByOneGives) {
+    const std::string texts[] = {
+        "",
+        "[Default]",
+        "[Default]\nGametype=0", // the last line is one of the keys, without a line end
+        "[Default]\nLanguage=English",
+        "[Default]\r\nLanguage=English\r\nGametype=2\r\n",
+        "[default]\n  GAMETYPE = 7 \nlanguage='x'\n",
+        "[Default]\nA=1\n\n; next\n[Other]\nGametype=5\n",
+        "[Other]\nA=1",
+        "Language=x\n[Default]\n; none\n",
+        "[Default]\nB=1\n[Default]\nLanguage=y\nGametype=3\n",
+        "[Default]\nGametype=1\nA=2\nLanguage=English\nGametype=9\n",
+    };
+    const std::vector<profile::Setting> orders[] = {
+        {{"Language", "Russian"}, {"Gametype", "2"}},
+        {{"Gametype", "-12"}, {"Language", ""}},
+    };
+    for (const std::string& text : texts)
+        for (const auto& settings : orders) {
+            SCOPED_TRACE("text: \"" + text + "\", first key: " + std::string(settings[0].first));
+            std::string oneByOne = text;
+            for (const auto& [key, value] : settings)
+                oneByOne = profile::WithValue(oneByOne, "Default", key, value);
+            EXPECT_EQ(profile::WithValues(text, "Default", settings), oneByOne);
+        }
+    // One of them spelled out: the rewritten key gets its line end, the new one follows it.
+    EXPECT_EQ(profile::WithValues("[Default]\nGametype=0", "Default",
+                                  {{"Language", "Russian"}, {"Gametype", "2"}}),
+              "[Default]\nGametype=2\r\nLanguage=Russian\r\n");
+}
+
 // ---- The disk -----------------------------------------------------------------------------
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "profile-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
@@ -240,7 +274,7 @@ public:
 
     std::string File(const char* name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -288,6 +322,54 @@ TEST(ProfileFileOnDisk, WriteThatCannotOpenTheFileThrowsWithItsName) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
+}
+
+// Files larger than the reader's buffer, so lines cross from one read to the next, a line can
+// be longer than the buffer, and a write moves the rest of the file both ways: the file must
+// read and write exactly as the text rules say.
+TEST(ProfileFileOnDisk, LargeFilesReadAndWriteAsTheTextRulesSay) {
+    const auto lines = [](const char* line, size_t bytes) {
+        std::string text;
+        while (text.size() < bytes)
+            text += line;
+        return text;
+    };
+    const std::string ours = "[Default]\r\nLanguage=English\r\nGametype=2\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"section line across two reads", lines("N=x\r\n", 262140) + ours},
+        {"a line longer than a read before the section",
+         "; " + std::string(700000, 'c') + "\r\n" + ours + "[Other]\r\nA=1\r\n"},
+        {"a long value between the keys, the text grows",
+         "[Default]\r\nLanguage=En\r\nNotes=" + std::string(700000, 'v') + "\r\nGametype=1\r\n" +
+             lines("[S]\r\n", 300000)},
+        {"the keys first, the text shrinks",
+         "[Default]\r\nLanguage=Englishman\r\nGametype=0x0000000002\r\n" +
+             lines("[Notes]\r\nN=y\r\n", 600000)},
+        {"no section, no line end at the end", lines("[Other]\r\nA=1\r\n", 300000) + "B=2"},
+        {"the keys missing from a long section", "[Default]\r\n" + lines("K=v\r\n", 300000) +
+                                                     lines("; note\r\n", 300000) +
+                                                     "[Other]\r\nLanguage=no\r\n"},
+    };
+    const ScratchFolder folder;
+    const std::vector<profile::Setting> settings = {{"Language", "Russian"}, {"Gametype", "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File("tarvelix.ini");
+        { std::ofstream(path, std::ios::binary) << c.text; }
+        ProfileFile settingsFile(path);
+        const ProfileSection read = settingsFile.ReadSection("Default", {"Language", "Gametype"});
+        for (const char* key : {"Language", "Gametype"}) {
+            std::string expected = "missing";
+            profile::FindValue(c.text, "Default", key, expected);
+            EXPECT_EQ(read.ReadString(key, "missing"), expected) << key;
+        }
+        settingsFile.WriteSection("Default", settings);
+        EXPECT_TRUE(Contents(path) == profile::WithValues(c.text, "Default", settings));
+    }
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QToolButton>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -33,7 +35,7 @@ void CloseAndCheckItClosed(TForm1& form) {
 class SettingsTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void startUpAppliesTheFileAndCloseWritesItBack_data() {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QString>("languageButtons");
@@ -46,8 +48,8 @@ private slots:
         QTest::newRow("no file") << QByteArray() << "ru" << russian << 0
                                  << QByteArray("[Default]\r\nLanguage=Russian\r\nGametype=0\r\n");
         QTest::newRow("English and 6 of 40")
-            << QByteArray("[Default]\r\nLanguage=English\r\nGametype=2\r\n") << "en" << english
-            << 2 << QByteArray("[Default]\r\nLanguage=English\r\nGametype=2\r\n");
+            << QByteArray("[Default]\r\nLanguage=English\r\nGametype=2\r\n") << "en" << english << 2
+            << QByteArray("[Default]\r\nLanguage=English\r\nGametype=2\r\n");
         QTest::newRow("unknown game code is kept")
             << QByteArray("[Default]\nLanguage=Russian\nGametype=7\n") << "ru" << russian << 0
             << QByteArray("[Default]\nLanguage=Russian\nGametype=7\n");
@@ -61,8 +63,8 @@ private slots:
             << QByteArray("[Default]\nGametype=+2\n") << "ru" << russian << 2
             << QByteArray("[Default]\nGametype=2\nLanguage=Russian\r\n");
         QTest::newRow("language in lower case is kept")
-            << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n") << "" << russian
-            << 3 << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n");
+            << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n") << "" << russian << 3
+            << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n");
         QTest::newRow("other lines and bytes stay as they were")
             << QByteArray("; mine\r\n[Other]\r\nA = 1 ; x\r\n[Default]\r\nLanguage=\xD0\xF3\xF1"
                           "\r\nGametype=junk\r\n\r\n")
@@ -170,6 +172,76 @@ private slots:
                 other + "[Default]\r\nLanguage=Russian\r\nGametype=2\r\n");
         fs::remove(SettingsFile);
         fs::current_path(window.folder.Path());
+    }
+
+    // Anything but a regular file under the settings file's name reads as no file, at once,
+    // and cannot be written, as a folder cannot: the window stays open. A FIFO's open would
+    // wait for ever, and /dev/zero and /dev/full never end; the same holds when such a thing
+    // takes the file's place while the window is open.
+    void aSettingsFileThatIsNoFileGivesTheDefaultsAndCannotBeWritten_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("swappedIn");
+        for (const QString kind : {"fifo", "fifo with settings in it", "link to /dev/zero",
+                                   "link to /dev/full", "folder"}) {
+            QTest::newRow(qPrintable(kind)) << kind << false;
+            QTest::newRow(qPrintable(kind + ", swapped in while open")) << kind << true;
+        }
+    }
+    void aSettingsFileThatIsNoFileGivesTheDefaultsAndCannotBeWritten() {
+        QFETCH(QString, kind);
+        QFETCH(bool, swappedIn);
+        // Settings that the window must neither take from the FIFO nor write into it.
+        const std::string inPipe = "[Default]\r\nLanguage=English\r\nGametype=3\r\n";
+        int pipe = -1; // both ends, held by the test
+        const auto putInPlace = [&] {
+            if (kind.startsWith("fifo")) {
+                QCOMPARE(::mkfifo(SettingsFile.c_str(), 0600), 0);
+                if (kind == "fifo with settings in it") {
+                    pipe = ::open(SettingsFile.c_str(), O_RDWR | O_NONBLOCK);
+                    QCOMPARE(::write(pipe, inPipe.data(), inPipe.size()), ssize_t(inPipe.size()));
+                }
+            } else if (kind == "folder")
+                fs::create_directory(SettingsFile);
+            else
+                fs::create_symlink(kind.mid(QString("link to ").size()).toStdString(),
+                                   SettingsFile);
+        };
+        const std::string saved = "[Default]\r\nLanguage=English\r\nGametype=2\r\n";
+        WindowFixture window;
+        if (swappedIn)
+            WriteWholeFile(SettingsFile, saved);
+        else
+            putInPlace();
+        TForm1& form = window.Open();
+        QCOMPARE(LanguageButtons(form), swappedIn ? "en" : "ru");
+        QCOMPARE(CheckedGame(form), swappedIn ? 2 : 0);
+        QVERIFY(window.services.log.isEmpty());
+        if (swappedIn) {
+            fs::remove(SettingsFile);
+            putInPlace();
+        }
+
+        form.show();
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(window.services.TakeLog(),
+                 QStringList({"error: Unable to write to ./tarvelix.ini."}));
+        const fs::file_status left = fs::symlink_status(SettingsFile);
+        if (pipe >= 0) {
+            char held[256];
+            QCOMPARE(::read(pipe, held, sizeof held), ssize_t(inPipe.size()));
+            QCOMPARE(std::string(held, inPipe.size()), inPipe);
+            ::close(pipe);
+        }
+        QVERIFY(kind.startsWith("fifo") ? fs::is_fifo(left)
+                : kind == "folder"      ? fs::is_directory(left) && fs::is_empty(SettingsFile)
+                                        : fs::is_symlink(left));
+
+        // Once a file can be written there again, the close goes through.
+        fs::remove(SettingsFile);
+        QVERIFY(form.close());
+        QCOMPARE(ReadWholeFile(SettingsFile),
+                 swappedIn ? saved : "[Default]\r\nLanguage=Russian\r\nGametype=0\r\n");
     }
 
     // No retry can ever write into a folder that is gone: the close reports it and goes on.
