@@ -4,8 +4,10 @@
 #include "generate/Generation.h"
 #include "generate/RunProgressDialog.h"
 #include "resultfile/DiskRoom.h"
+#include "resultfile/ResultViewer.h"
 
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace {
@@ -19,7 +21,7 @@ QStringList Entries(const QListWidget& list) {
 } // namespace
 
 // The start button: writes every combination of the list for the game in force into the
-// result file and opens it. Runs to its end on this thread; a run that lasts shows its
+// result file and shows it. Runs to its end on this thread; a run that lasts shows its
 // progress in a modal dialog, which can stop it, and the window takes no input meanwhile.
 // A failure on the way ends the run where it happened: no "Закончено...", and the file is
 // not opened.
@@ -44,6 +46,9 @@ void TForm1::Run(QObject*) {
     // before the old file is emptied, rather than filling the disk to its last byte.
     CheckRoomFor(State.ResultFileName, ResultFileSize(State, entries));
     EmptyResultFile(State);
+    // An open viewer shows the emptied file, and the file as the run left it however it ends.
+    ResultViewer::ReloadIn(this);
+    auto reloadViewer = qScopeGuard([this] { ResultViewer::ReloadIn(this); });
     CopyListToNumbers(State, entries);
 
     RunProgressDialog progress(this, CombinationCount(State), State.ResultFileName,
@@ -58,5 +63,6 @@ void TForm1::Run(QObject*) {
         return;
     }
     StatusBar1->SetText(4, QStringLiteral("Закончено..."));
+    reloadViewer.dismiss(); // opening reads it anew
     OpenSavedFile(this);
 }
