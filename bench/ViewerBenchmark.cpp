@@ -193,10 +193,13 @@ void Run(const fs::path& scratch) {
         reader = std::min(reader, CountWithReader(path, lines));
         wc = std::min(wc, CountWithWc(path, lines));
     }
-    DropFromCache(file);
-    const double readerCold = CountWithReader(path, lines);
-    DropFromCache(file);
-    const double wcCold = CountWithWc(path, lines);
+    double readerCold = 1e300, wcCold = 1e300;
+    for (int turn = 0; turn < 2; ++turn) {
+        DropFromCache(file);
+        readerCold = std::min(readerCold, CountWithReader(path, lines));
+        DropFromCache(file);
+        wcCold = std::min(wcCold, CountWithWc(path, lines));
+    }
 
     std::printf("(a) first screen painted after ToolButton2: %.1f ms (counted by then: %s)\n",
                 firstScreen, countedAtFirstScreen ? "all" : "the first screen");
@@ -205,8 +208,8 @@ void Run(const fs::path& scratch) {
     std::printf("(c) counting %lld lines, file cached, fastest of 3: reader %.0f ms, wc -l %.0f "
                 "ms, reader / wc = %.2f\n",
                 static_cast<long long>(lines), reader, wc, reader / wc);
-    std::printf("    the same with the file dropped from the page cache first: reader %.0f ms, "
-                "wc -l %.0f ms\n",
+    std::printf("    the same with the file dropped from the page cache first, fastest of 2: "
+                "reader %.0f ms, wc -l %.0f ms\n",
                 readerCold, wcCold);
     std::printf("(d) resident memory: %.1f MiB with the window alone, %.1f MiB with the viewer "
                 "open at the last line: %.1f MiB added\n",
