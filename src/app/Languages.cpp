@@ -1,5 +1,6 @@
 #include "app/LanguageTexts.h"
 #include "app/TForm1.h"
+#include "resultfile/ResultViewer.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -43,4 +44,6 @@ void TForm1::ApplyLanguage(InterfaceLanguage::Kind language) {
             label->adjustSize(); // keeps its left and top, fits the new caption
         }
     }
+    if (ResultViewer* viewer = ResultViewer::Of(this))
+        viewer->ApplyLanguage(english);
 }

@@ -19,6 +19,9 @@ public:
     virtual void ShowErrorBox(QWidget* owner, const QString& text) = 0;
     // Shows the save dialog; on confirmation stores the chosen path in dialog.FileName.
     virtual bool ExecuteSaveDialog(QWidget* owner, SaveDialog& dialog) = 0;
-    // Hands the file to the desktop's viewer; the outcome is not reported.
+    // Hands the file to the desktop's editor; the outcome is not reported.
     virtual void OpenDocument(const QString& path) = 0;
+    // The desktop's file manager showing the file's folder with the file selected, or at
+    // least the folder; the outcome is not reported.
+    virtual void ShowInFolder(const QString& path) = 0;
 };

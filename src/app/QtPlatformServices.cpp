@@ -4,6 +4,9 @@
 #include "resultfile/SaveDialog.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -82,4 +85,34 @@ void QtPlatformServices::OpenDocument(const QString& path) {
     if (path.isEmpty())
         return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+// The file managers of the common desktops (Nautilus, Dolphin, Nemo, Thunar, Caja, PCManFM)
+// answer org.freedesktop.FileManager1, which opens the folder with the file selected.
+// Without one, or without a session bus, the folder opens the way any folder does.
+void QtPlatformServices::ShowInFolder(const QString& path) {
+    if (path.isEmpty())
+        return;
+    const QFileInfo file(path);
+    const QUrl folder = QUrl::fromLocalFile(file.absolutePath());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        QDesktopServices::openUrl(folder);
+        return;
+    }
+    QDBusMessage showItems = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    showItems << QStringList{QUrl::fromLocalFile(file.absoluteFilePath()).toString()} << QString();
+    // Asked without waiting, so a file manager that takes its time to start never holds up
+    // the window.
+    constexpr int TimeoutMilliseconds = 10000;
+    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(showItems, TimeoutMilliseconds), qApp);
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, qApp,
+                     [folder](QDBusPendingCallWatcher* call) {
+                         if (call->isError())
+                             QDesktopServices::openUrl(folder);
+                         call->deleteLater();
+                     });
 }

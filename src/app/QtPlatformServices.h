@@ -9,4 +9,5 @@ public:
     void ShowErrorBox(QWidget* owner, const QString& text) override;
     bool ExecuteSaveDialog(QWidget* owner, SaveDialog& dialog) override;
     void OpenDocument(const QString& path) override;
+    void ShowInFolder(const QString& path) override;
 };

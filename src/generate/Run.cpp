@@ -2,8 +2,10 @@
 #include "entry/StatusBar.h"
 #include "generate/Generation.h"
 #include "generate/RunProgressDialog.h"
+#include "resultfile/ResultViewer.h"
 
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace {
@@ -14,10 +16,26 @@ QStringList Entries(const QListWidget& list) {
         entries << list.item(i)->text();
     return entries;
 }
+
+// The run as the window follows it: the progress dialog, and an open result viewer, which
+// shows the emptied file as soon as the run has emptied it.
+class WindowRunProgress : public RunProgressDialog {
+public:
+    WindowRunProgress(QWidget* window, const QString& filePath, bool english)
+        : RunProgressDialog(window, filePath, english), window_(window) {}
+
+    void Started(int64_t totalLines) override {
+        ResultViewer::ReloadIn(window_);
+        RunProgressDialog::Started(totalLines);
+    }
+
+private:
+    QWidget* window_;
+};
 } // namespace
 
 // The start button: writes every combination of the list for the game in force into the
-// result file and opens it. Runs to its end on this thread; a run that lasts shows its
+// result file and shows it. Runs to its end on this thread; a run that lasts shows its
 // progress in a modal dialog, which can stop it, and the window takes no input meanwhile.
 // A failure on the way ends the run where it happened: no "Закончено...", and the file is
 // not opened.
@@ -30,13 +48,17 @@ void TForm1::Run(QObject*) {
     }
     if (State.ResultFileName.isEmpty())
         ChoiceSaveFile(this);
-    RunProgressDialog progress(this, State.ResultFileName, State.Language.IsEnglish());
+    WindowRunProgress progress(this, State.ResultFileName, State.Language.IsEnglish());
+    // An open viewer shows the file as the run left it, however the run ends.
+    auto reloadViewer = qScopeGuard([this] { ResultViewer::ReloadIn(this); });
     bool finished;
     {
         const QScopedValueRollback<bool> running(running_, true);
         finished = RunGeneration(State, Entries(*ListBox1), progress);
     }
     StatusBar1->ShowMessage(finished ? StatusBar::Message::Finished : StatusBar::Message::Stopped);
-    if (finished)
+    if (finished) {
+        reloadViewer.dismiss(); // opening reads it anew
         OpenSavedFile(this);
+    }
 }

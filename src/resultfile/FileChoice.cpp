@@ -1,5 +1,8 @@
 #include "app/PlatformServices.h"
 #include "app/TForm1.h"
+#include "resultfile/ResultViewer.h"
+
+#include <QFileInfo>
 
 // Only names the file; the next run creates it. Whether the dialog was confirmed does not
 // matter: a cancel keeps the last confirmed path, or falls back to "def_res.txt".
@@ -10,5 +13,16 @@ void TForm1::ChoiceSaveFile(QObject*) {
         State.ResultFileName = QStringLiteral("def_res.txt");
 }
 
-// The outcome is not looked at: a missing file or viewer brings no message.
-void TForm1::OpenSavedFile(QObject*) { services_.OpenDocument(State.ResultFileName); }
+// Shows the file in the program's own viewer, which reads Windows-1251 whatever the desktop
+// does and opens a file of any size at once; the desktop's editor is a click away there.
+// No name yet or no file brings no message, as the desktop's open never did.
+void TForm1::OpenSavedFile(QObject*) {
+    if (State.ResultFileName.isEmpty() || !QFileInfo::exists(State.ResultFileName))
+        return;
+    ResultViewer* viewer = ResultViewer::Of(this);
+    if (!viewer) {
+        viewer = new ResultViewer(services_, this);
+        viewer->ApplyLanguage(State.Language.IsEnglish());
+    }
+    viewer->Open(State.ResultFileName);
+}

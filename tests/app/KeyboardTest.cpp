@@ -173,29 +173,35 @@ class KeyboardTest : public QObject {
     void toolBarCommandsHaveTheDesktopsKeys_data() {
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("open");
         QTest::newRow("Ctrl+S chooses the file")
-            << QKeySequence(Qt::CTRL | Qt::Key_S) << QStringList{"save dialog: "} << true;
-        QTest::newRow("Ctrl+O opens it")
-            << QKeySequence(Qt::CTRL | Qt::Key_O) << QStringList{"open: def_res.txt"} << true;
-        QTest::newRow("F5 runs") << QKeySequence(Qt::Key_F5)
-                                 << QStringList{"save dialog: ", "open: def_res.txt"} << true;
+            << QKeySequence(Qt::CTRL | Qt::Key_S) << QStringList{"save dialog: "} << QString()
+            << true;
+        QTest::newRow("Ctrl+O shows it") << QKeySequence(Qt::CTRL | Qt::Key_O) << QStringList()
+                                         << "def_res.txt, 2 lines" << true;
+        QTest::newRow("F5 runs") << QKeySequence(Qt::Key_F5) << QStringList{"save dialog: "}
+                                 << "def_res.txt, 4 lines" << true;
         QTest::newRow("Ctrl+Q is Exit")
-            << QKeySequence(Qt::CTRL | Qt::Key_Q) << QStringList() << false;
+            << QKeySequence(Qt::CTRL | Qt::Key_Q) << QStringList() << QString() << false;
     }
     void toolBarCommandsHaveTheDesktopsKeys() {
         QFETCH(QKeySequence, key);
         QFETCH(QStringList, log);
+        QFETCH(QString, shown);
         QFETCH(bool, open);
         WindowFixture window;
         WriteWholeFile("tarvelix.ini", "[Default]\r\nGametype=1\r\n");
         TForm1& form = OpenActive(window);
         Type(form, {"1", "2", "3", "4", "5"});
-        if (key == QKeySequence(Qt::CTRL | Qt::Key_O))
-            form.State.ResultFileName = "def_res.txt"; // a file chosen before
+        if (key == QKeySequence(Qt::CTRL | Qt::Key_O)) {
+            form.State.ResultFileName = "def_res.txt"; // a file chosen and written before
+            WriteWholeFile("def_res.txt", "an earlier\r\nresult\r\n");
+        }
         form.InputEdit->setFocus();
         QTest::keySequence(QApplication::focusWidget(), key);
         QCOMPARE(window.services.log, log);
+        QCOMPARE(ShownFile(form), shown);
         QCOMPARE(form.isVisible(), open);
     }
 

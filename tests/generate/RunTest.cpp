@@ -1,5 +1,5 @@
 // The start button end to end: the list, the file choice, the result file on disk and the
-// viewer, and how a refusal or a failure leaves things.
+// viewer that shows it, and how a refusal or a failure leaves things.
 
 #include "resultfile/Windows1251.h"
 #include "support/SmallDisk.h"
@@ -7,13 +7,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QProgressDialog>
-#include <QRegularExpression>
-#include <QTimer>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <atomic>
 #include <chrono>
@@ -98,15 +98,18 @@ private slots:
 
         form.ToolButton4->click();
         QCOMPARE(ReadWholeFile(path.toStdString()), ReadWholeFile(Fixtures / "FiveOf36.txt"));
-        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: ", "open: " + path}));
+        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: "}));
+        QCOMPARE(ShownFile(form), path + ", 9 lines");
         QCOMPARE(window.Panel(4), "Закончено...");
         QCOMPARE(form.SaveDialog1.Title, "Созранение результатов...");
 
         // The English interface writes the same bytes, into the same file, without asking.
         form.EngLangButton->click();
+        ResultViewer::Of(&form)->close();
         form.ToolButton4->click();
         QCOMPARE(ReadWholeFile(path.toStdString()), ReadWholeFile(Fixtures / "FiveOf36.txt"));
-        QCOMPARE(window.services.TakeLog(), QStringList({"open: " + path}));
+        QCOMPARE(window.services.TakeLog(), QStringList());
+        QCOMPARE(ShownFile(form), path + ", 9 lines");
     }
 
     void aCancelledFirstDialogWritesDefRes() {
@@ -117,7 +120,8 @@ private slots:
         form.ToolButton4->click();
         QCOMPARE(ReadWholeFile(window.folder.Path() / "def_res.txt"),
                  ReadWholeFile(Fixtures / "Pick5SingleZero.txt"));
-        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: ", "open: def_res.txt"}));
+        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: "}));
+        QCOMPARE(ShownFile(form), "def_res.txt, 4 lines");
     }
 
     void choosingAFileOnlyNamesIt() {
@@ -126,16 +130,17 @@ private slots:
         const QString chosen = window.folder.FilePath("chosen.txt");
 
         form.ToolButton2->click(); // nothing chosen yet: nothing to show, no message
+        QCOMPARE(ShownFile(form), QString());
         window.services.saveDialogAnswers = {chosen, std::nullopt};
         form.ToolButton1->click();
         QCOMPARE(form.State.ResultFileName, chosen);
         QVERIFY(!fs::exists(chosen.toStdString()));
         form.ToolButton1->click(); // a cancel keeps the earlier choice
         QCOMPARE(form.State.ResultFileName, chosen);
-        form.ToolButton2->click(); // asks for the file even before it exists
+        form.ToolButton2->click(); // the file does not exist yet: nothing to show, no message
+        QCOMPARE(ShownFile(form), QString());
         QCOMPARE(window.services.TakeLog(),
-                 QStringList({"open: ", "save dialog: ", "save dialog: " + chosen,
-                              "open: " + chosen}));
+                 QStringList({"save dialog: ", "save dialog: " + chosen}));
     }
 
     void aSecondRunReplacesTheWholeFile() {
@@ -182,7 +187,8 @@ private slots:
         WriteWholeFile(window.folder.Path() / "def_res.txt", "an earlier run");
         form.ToolButton4->click();
         QCOMPARE(ReadWholeFile(window.folder.Path() / "def_res.txt"), std::string());
-        QCOMPARE(window.services.log.last(), "open: def_res.txt");
+        QCOMPARE(window.services.log, QStringList({"save dialog: "}));
+        QCOMPARE(ShownFile(form), "def_res.txt, 0 lines");
         QCOMPARE(window.Panel(4), "Закончено...");
         form.ToolButton4->click(); // and the next run to the same file goes through
         QCOMPARE(window.services.log.count("save dialog: "), 1);
@@ -250,8 +256,8 @@ private slots:
         Type(form, SixNumbers);
         window.services.log.clear();
         form.ToolButton4->click();
-        QCOMPARE(window.services.TakeLog(),
-                 QStringList({"save dialog: ", "error: " + message}));
+        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: ", "error: " + message}));
+        QCOMPARE(ShownFile(form), QString());
         QCOMPARE(window.Panel(4), "Число внесено в список...");
         QCOMPARE(form.State.ResultFileName, target); // the next run tries the same path
         QVERIFY(!fs::exists(window.folder.Path() / "missing"));
@@ -280,7 +286,9 @@ private slots:
         form.ToolButton4->click();
         other.join();
         QVERIFY(deleted);
-        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: ", "error: File not found."}));
+        QCOMPARE(window.services.TakeLog(),
+                 QStringList({"save dialog: ", "error: File not found."}));
+        QCOMPARE(ShownFile(form), QString());
         QVERIFY(!fs::exists(target)); // never created again
         QCOMPARE(window.Panel(4), QString());
     }
@@ -349,7 +357,8 @@ private slots:
         QVERIFY(bytes.substr(header.size()) == FirstSixOf40Lines(lines));
 
         QCOMPARE(window.Panel(4), "Прервано...");
-        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: "})); // nothing opened
+        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: "}));
+        QCOMPARE(ShownFile(form), QString()); // nothing opened
         QVERIFY(!form.findChild<QProgressDialog*>());
         QCOMPARE(Entries(form), Numbers(1, 40));
         QCOMPARE(CheckedGame(form), 2);
@@ -361,7 +370,8 @@ private slots:
         Type(form, SixNumbers);
         form.ToolButton4->click();
         QCOMPARE(ReadWholeFile(path.toStdString()), ReadWholeFile(Fixtures / "FiveOf36.txt"));
-        QCOMPARE(window.services.TakeLog(), QStringList({"open: " + path}));
+        QCOMPARE(window.services.TakeLog(), QStringList());
+        QCOMPARE(ShownFile(form), path + ", 9 lines");
         QCOMPARE(window.Panel(4), "Закончено...");
     }
 
@@ -396,6 +406,7 @@ private slots:
         QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: ", "error: Disk full."}));
         QCOMPARE(ReadWholeFile(target), "an earlier result\r\n");
         QCOMPARE(FreeBytes(disk), free);
+        QCOMPARE(ShownFile(form), QString());
         QCOMPARE(window.Panel(4), panel4);
 
         // A run that fits goes through on the same disk.
@@ -433,6 +444,7 @@ private slots:
         form.ToolButton4->click();
         QCOMPARE(window.services.TakeLog(),
                  QStringList({"save dialog: ", "error: File access denied."}));
+        QCOMPARE(ShownFile(form), QString());
         if (readOnlyFolder)
             QVERIFY(!fs::exists(target));
         else

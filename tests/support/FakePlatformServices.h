@@ -12,7 +12,7 @@
 // Records every modal call in order and answers the save dialog from a queue, so a window
 // test runs without a box ever appearing. The log reads like what the user would have seen:
 // "beep", "warning: <text>", "error: <text>", "save dialog: <path it opened with>",
-// "open: <path>".
+// "open: <path>", "show in folder: <path>".
 class FakePlatformServices : public PlatformServices {
 public:
     QStringList log;
@@ -38,6 +38,7 @@ public:
         return true;
     }
     void OpenDocument(const QString& path) override { log << "open: " + path; }
+    void ShowInFolder(const QString& path) override { log << "show in folder: " + path; }
 
     QStringList TakeLog() { return std::exchange(log, {}); }
 };

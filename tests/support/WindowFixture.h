@@ -2,6 +2,8 @@
 
 #include "app/TForm1.h"
 #include "entry/StatusBar.h"
+#include "resultfile/ResultView.h"
+#include "resultfile/ResultViewer.h"
 #include "support/FakePlatformServices.h"
 #include "support/TempDir.h"
 
@@ -54,4 +56,13 @@ inline QStringList Entries(const TForm1& form) {
     for (int i = 0; i < form.ListBox1->count(); ++i)
         entries << form.ListBox1->item(i)->text();
     return entries;
+}
+
+// The file the result viewer shows and its line count, as "<path>, <lines> lines"; empty
+// when no viewer is open.
+inline QString ShownFile(TForm1& form) {
+    const ResultViewer* viewer = ResultViewer::Of(&form);
+    if (!viewer || !viewer->isVisible())
+        return QString();
+    return QStringLiteral("%1, %2 lines").arg(viewer->Path()).arg(viewer->View()->LineCount());
 }

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The lines of a text file for showing, however large the file and whatever it holds.
+//
+// Nothing of the file is kept in memory but a sparse index: where every LinesPerMark-th line
+// starts, and where the first line after every BytesPerMark bytes starts, so finding a line
+// never reads more than that from its mark. The index is built in steps of a bounded number
+// of bytes, so a window can count a file of gigabytes between two of its events. Lines are
+// read with pread when they are asked for, into one buffer that is reused; the file is never
+// mapped, as a mapping of a file that another program cuts kills the process on its next read.
+//
+// The file may change at any time: a run empties and refills it, another program may cut or
+// replace it. Refresh() notices that (a smaller size, another file at the path, changed bytes
+// at the start or just before the counted end), and a read that comes back short or finds a
+// line that no longer starts where it did; either way the index starts over, so no line is
+// ever read from where it used to be.
+//
+// Lines end in LF or CR LF; a last line without a line end is a line too. A line break is
+// the byte 0x0A whatever the bytes around it, as in every single-byte code page.
+class ResultLines {
+  public:
+    static constexpr int64_t LinesPerMark = 4096;
+    static constexpr int64_t BytesPerMark = int64_t{1} << 20;
+    // A longer line shows only its first bytes; copying takes it whole.
+    static constexpr size_t ShownLineBytes = 10000;
+
+    ResultLines();
+    ~ResultLines();
+    ResultLines(const ResultLines&) = delete;
+    ResultLines& operator=(const ResultLines&) = delete;
+
+    // Starts over on the file at `path`. A missing file, one that cannot be read and one that
+    // is not a regular file (a device, a pipe) have no lines. Never throws.
+    void Open(const QString& path);
+    // Lets the file go and forgets its index.
+    void Close();
+    const QString& Path() const { return path_; }
+
+    // Counts up to `bytes` more bytes of the file. True once the whole file is counted.
+    bool IndexStep(size_t bytes);
+    bool Counted() const { return counted_; }
+    // A read found the file other than the count says; Refresh() will start over.
+    bool Stale() const { return stale_; }
+    // The lines counted so far; every line of the file once Counted().
+    int64_t LineCount() const;
+
+    enum class Change { None, Grew, StartedOver };
+    // Looks at the file again: a file that only grew is counted on from where the count
+    // stood; one that was cut, replaced or rewritten is counted anew.
+    Change Refresh();
+
+    struct Line {
+        QString text;     // without its line end
+        bool cut = false; // longer than ShownLineBytes, of which only those are in text
+    };
+    // Line `line` (from 0, below LineCount()) as far as it is shown. Empty when the file
+    // has changed under it; the next Refresh() then starts over.
+    Line ShownLine(int64_t line);
+
+    // Lines `first` to `last`, each without its line end and followed by "\n". Nothing when
+    // they take more than `maxBytes` bytes of the file, or the file changed under them.
+    std::optional<QString> CopyText(int64_t first, int64_t last, size_t maxBytes);
+
+  private:
+    struct Mark {
+        int64_t offset; // where the line starts in the file
+        int64_t line;   // its number, from 0
+    };
+
+    void OpenFile();
+    void StartOver();
+    bool ReadStat();
+    void IndexBytes(const char* bytes, size_t count);
+    void KeepSamples(const char* bytes, size_t count);
+    bool SamplesStillMatch();
+    std::optional<int64_t> LineStart(int64_t line);
+    // Reads up to `count` bytes at `offset` into the buffer; what pread returned, retried
+    // when a signal cut it short.
+    ssize_t ReadAt(int64_t offset, size_t count);
+    bool ReadExactly(int64_t offset, char* into, size_t count);
+
+    QString path_;
+    int fd_ = -1;
+    bool seen_ = false; // something was at the path when it was last opened
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    int64_t size_ = 0;        // as the last look at the file found it
+    timespec modified_{};     // likewise
+    std::vector<Mark> marks_; // marks_[0] is line 0 at offset 0
+    int64_t scanned_ = 0;     // bytes counted
+    int64_t lineEnds_ = 0;    // line feeds among them
+    char lastByte_ = '\n';    // the last byte counted
+    bool counted_ = false;
+    bool stale_ = false; // a read found the file other than the index says
+    Mark cursor_{0, 0};  // the line after the last one read, to go on from there
+    std::string head_;   // the first bytes counted
+    std::string tail_;   // the bytes just before scanned_
+    std::vector<char> buffer_;
+};

@@ -1,0 +1,371 @@
+// Reading a text file line by line for the viewer: any file, any size, and a file that
+// changes while it is shown.
+
+#include "resultfile/ResultLines.h"
+#include "resultfile/Windows1251.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringList>
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Fixtures = TARVELIX_FIXTURES;
+
+QString Name(const fs::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+QString Cp1251(const std::string& bytes) {
+    return FromWindows1251(bytes.data(), bytes.size());
+}
+
+// The lines of some bytes worked out the plain way: split at every LF, one CR before it
+// dropped, a last line without LF kept, nothing for no bytes.
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!last && !line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+QString Joined(const std::vector<std::string>& lines) {
+    QString text;
+    for (const std::string& line : lines)
+        text += Cp1251(line) + u'\n';
+    return text;
+}
+
+void CountAll(ResultLines& lines, size_t step = size_t{1} << 30) {
+    for (int guard = 0; !lines.IndexStep(step); ++guard)
+        ASSERT_LT(guard, 100000000) << "the count never ends";
+}
+
+// Every line as shown, read in the order given.
+QStringList Shown(ResultLines& lines, const std::vector<int64_t>& order) {
+    QStringList shown;
+    for (const int64_t line : order)
+        shown << lines.ShownLine(line).text;
+    return shown;
+}
+
+std::vector<int64_t> Upwards(int64_t count) {
+    std::vector<int64_t> order(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = i;
+    return order;
+}
+
+class ResultLinesFile : public testing::Test {
+  protected:
+    TempDir dir;
+    const fs::path file = dir.Path() / "result.txt";
+    ResultLines lines;
+
+    void OpenWith(const std::string& bytes) {
+        WriteWholeFile(file, bytes);
+        lines.Open(Name(file));
+    }
+};
+
+TEST(Windows1251, ReadsEveryByteAsQtDoesButTheUndefinedOneAsReplacement) {
+    QStringDecoder qt("windows-1251");
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const QString ours = FromWindows1251(&c, 1);
+        ASSERT_EQ(ours.size(), 1);
+        if (byte == 0x98)
+            EXPECT_EQ(ours[0], QChar(0xFFFD));
+        else
+            EXPECT_EQ(ours, qt.decode(QByteArrayView(&c, 1))) << "byte " << byte;
+    }
+    // And back: every text the program writes reads as it was.
+    const QString header = QString::fromUtf8("Тип игры - Пик 5 Ёё №");
+    const QByteArray bytes = ToWindows1251(header);
+    EXPECT_EQ(FromWindows1251(bytes.constData(), static_cast<size_t>(bytes.size())), header);
+}
+
+// The small files the viewer is made for, and the foreign ones it must take as well.
+TEST_F(ResultLinesFile, ShowsAndCopiesSmallFiles) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QStringList shown;
+        QString copied;
+    };
+    const std::string ours = ReadWholeFile(Fixtures / "FiveOf36.txt");
+    const std::string foreign = ReadWholeFile(Fixtures / "ForeignLf.txt");
+    const QString digits = QString("0123456789").repeated(30);
+    const Case cases[] = {
+        {"ours, CR LF",
+         ours,
+         {QString::fromUtf8("Тип игры - 5 из 36"),
+          QString::fromUtf8("Введены цифры: 3 7 12 25 31 36 "),
+          QString::fromUtf8("Количество комбинаций - 6"), "03 07 12 25 31 ", "03 07 12 25 36 ",
+          "03 07 12 31 36 ", "03 07 25 31 36 ", "03 12 25 31 36 ", "07 12 25 31 36 "},
+         QString::fromUtf8("Тип игры - 5 из 36\nВведены цифры: 3 7 12 25 31 36 \n"
+                           "Количество комбинаций - 6\n03 07 12 25 31 \n03 07 12 25 36 \n"
+                           "03 07 12 31 36 \n03 07 25 31 36 \n03 12 25 31 36 \n07 12 25 31 36 \n")},
+        {"foreign, LF, no line end at the end",
+         foreign,
+         {QString::fromUtf8("Список"), "tab\there", "", QString::fromUtf8("Ошибка \uFFFD конец"),
+          digits, QString::fromUtf8("последняя")},
+         QString::fromUtf8("Список\ntab\there\n\nОшибка \uFFFD конец\n") + digits +
+             QString::fromUtf8("\nпоследняя\n")},
+        {"empty", "", {}, QString()},
+        {"one line end only", "\r\n", {""}, "\n"},
+        {"a CR that ends no line", "a\rb\r\r\nc\r", {"a\rb\r", "c\r"}, "a\rb\r\nc\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWith(c.bytes);
+        CountAll(lines);
+        ASSERT_EQ(lines.LineCount(), c.shown.size());
+        EXPECT_EQ(Shown(lines, Upwards(lines.LineCount())), c.shown);
+        if (lines.LineCount() > 0) {
+            EXPECT_EQ(lines.CopyText(0, lines.LineCount() - 1, 1 << 20), c.copied);
+        }
+    }
+}
+
+// A file of every shape at once, counted in steps of every size that could trip a block
+// or buffer edge, read in three orders: each line as the plain split has it.
+TEST_F(ResultLinesFile, CountsAndReadsAnyFileInStepsOfAnySize) {
+    std::mt19937 random(20261217);
+    std::string bytes;
+    const std::string alphabet = std::string("0123456789 abc\t\r\x98") +
+                                 ToWindows1251(QString::fromUtf8("Тип игры ёЁ")).toStdString();
+    for (int line = 0; line < 3 * ResultLines::LinesPerMark + 77; ++line) {
+        size_t length = random() % 40;
+        if (line % 997 == 0)
+            length = 3000 + random() % 20000; // longer than is shown
+        if (line == 5000)
+            length = 3 * ResultLines::BytesPerMark; // a line past several byte marks
+        for (size_t i = 0; i < length; ++i)
+            bytes += alphabet[random() % alphabet.size()];
+        bytes += random() % 2 ? "\r\n" : "\n";
+    }
+    bytes += "no line end";
+    const std::vector<std::string> expected = SplitLines(bytes);
+    OpenWith(bytes);
+
+    std::vector<int64_t> upwards = Upwards(static_cast<int64_t>(expected.size()));
+    std::vector<int64_t> downwards(upwards.rbegin(), upwards.rend());
+    std::vector<int64_t> shuffled = upwards;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+
+    for (const size_t step : {size_t{1} << 30, size_t{1} << 20, size_t{65536}, size_t{4097},
+                              size_t{65}, size_t{64}, size_t{63}}) {
+        SCOPED_TRACE(step);
+        lines.Open(Name(file));
+        CountAll(lines, step);
+        ASSERT_EQ(lines.LineCount(), static_cast<int64_t>(expected.size()));
+        for (const auto* order : {&upwards, &downwards, &shuffled}) {
+            for (const int64_t line : *order) {
+                const std::string& want = expected[static_cast<size_t>(line)];
+                const ResultLines::Line shown = lines.ShownLine(line);
+                ASSERT_EQ(shown.text, Cp1251(want.substr(0, ResultLines::ShownLineBytes)))
+                    << "line " << line;
+                ASSERT_EQ(shown.cut, want.size() > ResultLines::ShownLineBytes) << "line " << line;
+            }
+        }
+    }
+    // Copying takes long lines whole.
+    EXPECT_EQ(lines.CopyText(4990, 5010, size_t{1} << 30),
+              Joined({expected.begin() + 4990, expected.begin() + 5011}));
+}
+
+// While a file is counted its complete lines can already be read; the last line without a
+// line end counts once the whole file has been read.
+TEST_F(ResultLinesFile, LinesCanBeReadBeforeTheCountEnds) {
+    std::string bytes;
+    for (int line = 0; line < 100000; ++line)
+        bytes += std::to_string(line) + "\r\n";
+    OpenWith(bytes + "tail");
+    EXPECT_FALSE(lines.IndexStep(bytes.size() / 2));
+    const int64_t known = lines.LineCount();
+    EXPECT_GT(known, 40000);
+    EXPECT_LT(known, 60000);
+    EXPECT_EQ(lines.ShownLine(known - 1).text, QString::number(known - 1));
+    EXPECT_EQ(lines.ShownLine(known).text, QString()); // not counted yet
+    EXPECT_TRUE(lines.IndexStep(bytes.size()));
+    EXPECT_EQ(lines.LineCount(), 100001);
+    EXPECT_EQ(lines.ShownLine(100000).text, "tail");
+}
+
+// What happens to a file under an open viewer, and what the viewer shows next.
+TEST_F(ResultLinesFile, FollowsTheFileWhenItChanges) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<void(const fs::path&)> change;
+        ResultLines::Change seen;
+        QStringList after;
+    };
+    const auto write = [](const std::string& bytes) {
+        return [bytes](const fs::path& path) { WriteWholeFile(path, bytes); };
+    };
+    const auto append = [](const std::string& bytes) {
+        return [bytes](const fs::path& path) { WriteWholeFile(path, ReadWholeFile(path) + bytes); };
+    };
+    const Case cases[] = {
+        {"a new run empties and refills it",
+         "one\r\ntwo\r\nthree\r\n",
+         write("four\r\nfive\r\n"),
+         ResultLines::Change::StartedOver,
+         {"four", "five"}},
+        {"rewritten to the same size",
+         "aaaa\nbbbb\n",
+         write("cc\ndd\nee\n"),
+         ResultLines::Change::StartedOver,
+         {"cc", "dd", "ee"}},
+        {"a run writes on",
+         "one\r\n",
+         append("two\r\n"),
+         ResultLines::Change::Grew,
+         {"one", "two"}},
+        {"the last line gets its end",
+         "one\ntw",
+         append("o\nthree"),
+         ResultLines::Change::Grew,
+         {"one", "two", "three"}},
+        {"cut",
+         "one\ntwo\nthree\n",
+         [](const fs::path& path) { fs::resize_file(path, 5); },
+         ResultLines::Change::StartedOver,
+         {"one", "t"}},
+        {"replaced by another file",
+         "old\n",
+         [](const fs::path& path) {
+             WriteWholeFile(path.string() + ".new", "new\nfile\n");
+             fs::rename(path.string() + ".new", path);
+         },
+         ResultLines::Change::StartedOver,
+         {"new", "file"}},
+        {"deleted",
+         "old\n",
+         [](const fs::path& path) { fs::remove(path); },
+         ResultLines::Change::StartedOver,
+         {}},
+        {"only touched",
+         "same\n",
+         [](const fs::path& path) {
+             fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+         },
+         ResultLines::Change::None,
+         {"same"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWith(c.before);
+        CountAll(lines);
+        lines.ShownLine(lines.LineCount() - 1);
+        c.change(file);
+        EXPECT_EQ(lines.Refresh(), c.seen);
+        CountAll(lines);
+        EXPECT_EQ(Shown(lines, Upwards(lines.LineCount())), c.after);
+        EXPECT_EQ(lines.Refresh(), ResultLines::Change::None);
+    }
+}
+
+// Another program cuts the file between two looks: what is read then is nothing, never
+// bytes from the wrong place, and the next look starts over.
+TEST_F(ResultLinesFile, AFileCutBetweenTwoLooksReadsAsNothing) {
+    std::string bytes;
+    for (int line = 0; line < 50000; ++line)
+        bytes += "line " + std::to_string(line) + "\n";
+    OpenWith(bytes);
+    CountAll(lines);
+    ASSERT_EQ(lines.ShownLine(49999).text, "line 49999");
+
+    fs::resize_file(file, bytes.size() / 2);
+    EXPECT_EQ(lines.ShownLine(49998).text, QString());
+    EXPECT_EQ(lines.CopyText(0, 49999, size_t{1} << 30), std::nullopt);
+    // Refilled with lines of another length: the mark before line 30000 now falls inside a
+    // line, which shows as nothing rather than as a line from somewhere else.
+    std::string refilled;
+    for (int line = 0; line < 60000; ++line)
+        refilled += "row " + std::to_string(line) + "\n";
+    WriteWholeFile(file, refilled);
+    EXPECT_EQ(lines.ShownLine(30000).text, QString());
+
+    EXPECT_EQ(lines.Refresh(), ResultLines::Change::StartedOver);
+    CountAll(lines);
+    EXPECT_EQ(lines.LineCount(), 60000);
+    EXPECT_EQ(lines.ShownLine(30000).text, "row 30000");
+}
+
+TEST_F(ResultLinesFile, NothingToReadHasNoLines) {
+    fs::create_directory(dir.Path() / "folder");
+    ::mkfifo((dir.Path() / "pipe").c_str(), 0600);
+    for (const char* name : {"missing.txt", "folder", "pipe"}) {
+        SCOPED_TRACE(name);
+        lines.Open(Name(dir.Path() / name));
+        EXPECT_TRUE(lines.IndexStep(1));
+        EXPECT_EQ(lines.LineCount(), 0);
+        EXPECT_EQ(lines.Refresh(), ResultLines::Change::None);
+    }
+    // A file that turns up at the path is read at the next look.
+    lines.Open(Name(dir.Path() / "later.txt"));
+    WriteWholeFile(dir.Path() / "later.txt", "here\n");
+    EXPECT_EQ(lines.Refresh(), ResultLines::Change::StartedOver);
+    CountAll(lines);
+    EXPECT_EQ(Shown(lines, {0}), QStringList{"here"});
+}
+
+TEST_F(ResultLinesFile, CopyingMoreThanTheLimitCopiesNothing) {
+    OpenWith("12345\r\n67890\r\nabc");
+    CountAll(lines);
+    EXPECT_EQ(lines.CopyText(0, 1, 14), "12345\n67890\n");
+    EXPECT_EQ(lines.CopyText(0, 1, 13), std::nullopt);
+    EXPECT_EQ(lines.CopyText(1, 2, 10), "67890\nabc\n");
+    EXPECT_EQ(lines.CopyText(2, 3, 100), std::nullopt); // no line 3
+}
+
+// A large file the way a run writes it: each line k can be found at once near the start,
+// around the marks, in the middle and at the end.
+TEST_F(ResultLinesFile, FindsAnyLineOfALargeFile) {
+    constexpr int64_t Count = 1000003;
+    std::string bytes;
+    bytes.reserve(Count * 17);
+    for (int64_t line = 0; line < Count; ++line) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%014lld \r\n", static_cast<long long>(line));
+        bytes += text;
+    }
+    OpenWith(bytes);
+    CountAll(lines, 1 << 20);
+    ASSERT_EQ(lines.LineCount(), Count);
+    for (const int64_t line :
+         {int64_t{0}, int64_t{1}, ResultLines::LinesPerMark - 1, ResultLines::LinesPerMark,
+          ResultLines::LinesPerMark + 1, Count / 2, Count - 2, Count - 1, int64_t{3}}) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%014lld ", static_cast<long long>(line));
+        EXPECT_EQ(lines.ShownLine(line).text, text);
+    }
+}
+
+} // namespace

@@ -1,0 +1,406 @@
+// The result viewer as the user meets it: after a run and from ToolButton2, with the keys
+// and the mouse of any list, the clipboard, its two ways out to the desktop, both interface
+// languages, and a file that changes or is large.
+
+#include "resultfile/ResultViewer.h"
+#include "resultfile/ResultView.h"
+#include "resultfile/Windows1251.h"
+#include "support/WindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path Fixtures = TARVELIX_FIXTURES;
+const QStringList SixNumbers{"3", "7", "12", "25", "31", "36"};
+
+// The window with `path` chosen as the result file, and the viewer ToolButton2 opens for it.
+ResultViewer* OpenViewer(TForm1& form, const QString& path) {
+    form.State.ResultFileName = path;
+    form.ToolButton2->click();
+    return ResultViewer::Of(&form);
+}
+
+// The viewer in front and active, so its keys reach it.
+bool Activate(ResultViewer* viewer) {
+    viewer->activateWindow();
+    return QTest::qWaitForWindowActive(viewer);
+}
+
+void WaitForCount(ResultView* view) {
+    QTRY_VERIFY_WITH_TIMEOUT(view->Counted(), 20000);
+}
+
+QString Clipboard() {
+    return QGuiApplication::clipboard()->text();
+}
+
+QString LineCountText(const ResultViewer* viewer) {
+    return viewer->findChild<QLabel*>("LineCountLabel")->text();
+}
+
+// "Down", "Shift+PgDn", "Ctrl+End", "Click:3" (row 3 on screen), "Shift+Click:5", "Wheel:-2".
+void Do(ResultView* view, const QString& step) {
+    const bool shift = step.startsWith("Shift+");
+    const QString action = shift ? step.mid(6) : step;
+    const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    const int lineHeight = view->fontMetrics().lineSpacing();
+    if (action.startsWith("Click:")) {
+        const int row = action.mid(6).toInt();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(60, row * lineHeight + lineHeight / 2));
+    } else if (action.startsWith("Wheel:")) {
+        QWheelEvent wheel(QPointF(60, 10), view->viewport()->mapToGlobal(QPointF(60, 10)), QPoint(),
+                          QPoint(0, 120 * action.mid(6).toInt()), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+    } else {
+        const QKeySequence key(step);
+        QVERIFY2(!key.isEmpty(), qPrintable(step));
+        QTest::keySequence(view, key);
+    }
+}
+
+std::string NumberedLines(int count, const char* end) {
+    std::string bytes;
+    for (int line = 1; line <= count; ++line)
+        bytes += "line " + std::to_string(line) + end;
+    return bytes;
+}
+
+// Line k of a large file: as long as a line of a run, and different from every other line.
+QString LargeLine(int64_t k) {
+    return QStringLiteral("%1 ").arg(k, 14, 10, QLatin1Char('0'));
+}
+} // namespace
+
+class ResultViewerTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { QGuiApplication::clipboard()->setText("left from before"); }
+
+    // What the viewer paints and what Ctrl+A, Ctrl+C puts on the clipboard, for our file and
+    // for foreign ones.
+    void showsAndCopiesAnyFile_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("a 5 из 36 run, CR LF")
+            << "FiveOf36.txt"
+            << QStringList{"Тип игры - 5 из 36",
+                           "Введены цифры: 3 7 12 25 31 36 ",
+                           "Количество комбинаций - 6",
+                           "03 07 12 25 31 ",
+                           "03 07 12 25 36 ",
+                           "03 07 12 31 36 ",
+                           "03 07 25 31 36 ",
+                           "03 12 25 31 36 ",
+                           "07 12 25 31 36 "}
+            << "Тип игры - 5 из 36\nВведены цифры: 3 7 12 25 31 36 \nКоличество комбинаций - 6\n"
+               "03 07 12 25 31 \n03 07 12 25 36 \n03 07 12 31 36 \n03 07 25 31 36 \n"
+               "03 12 25 31 36 \n07 12 25 31 36 \n"
+            << "Строк: 9";
+        const QString digits = QString("0123456789").repeated(30);
+        QTest::newRow("foreign: LF, a tab, an undefined byte, a long line, no last line end")
+            << "ForeignLf.txt"
+            << QStringList{"Список", "tab     here", "", "Ошибка \uFFFD конец", digits, "последняя"}
+            << "Список\ntab\there\n\nОшибка \uFFFD конец\n" + digits + "\nпоследняя\n"
+            << "Строк: 6";
+        QTest::newRow("empty") << "" << QStringList() << "left from before"
+                               << "Строк: 0";
+    }
+    void showsAndCopiesAnyFile() {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, copied);
+        QFETCH(QString, count);
+        WindowFixture window;
+        TForm1& form = window.Open();
+        const fs::path file = window.folder.Path() / "shown.txt";
+        WriteWholeFile(file,
+                       fixture.isEmpty() ? "" : ReadWholeFile(Fixtures / fixture.toStdString()));
+
+        ResultViewer* viewer = OpenViewer(form, window.folder.FilePath("shown.txt"));
+        QVERIFY(viewer && viewer->isVisible());
+        ResultView* view = viewer->View();
+        WaitForCount(view);
+        QCOMPARE(view->ShownLines(), shown);
+        QCOMPARE(LineCountText(viewer), count);
+        QVERIFY(Activate(viewer));
+        QCOMPARE(QApplication::focusWidget(), view);
+        QTest::keySequence(view, QKeySequence::SelectAll);
+        QTest::keySequence(view, QKeySequence::Copy);
+        QCOMPARE(Clipboard(), copied);
+        QVERIFY(window.services.log.isEmpty()); // nothing went to the desktop
+    }
+
+    // A list's keys and clicks on 100 numbered lines: where the current line ends up, what is
+    // selected (the copied text says it) and that the current line stays on screen.
+    void keysAndClicksSelectLines_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("current"); // from 1
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("opens on line 1") << "" << 1 << "line 1\n";
+        QTest::newRow("Down, Down, Up") << "Down Down Up" << 2 << "line 2\n";
+        QTest::newRow("Shift+Down extends")
+            << "Down Shift+Down Shift+Down" << 4 << "line 2\nline 3\nline 4\n";
+        QTest::newRow("Shift+Up past the anchor turns round")
+            << "Down Down Shift+Down Shift+Up Shift+Up Shift+Up" << 1 << "line 1\nline 2\nline 3\n";
+        QTest::newRow("a plain key drops the selection")
+            << "Shift+Down Shift+Down Down" << 4 << "line 4\n";
+        QTest::newRow("Ctrl+End, Shift+Up")
+            << "Ctrl+End Shift+Up Shift+Up" << 98 << "line 98\nline 99\nline 100\n";
+        QTest::newRow("Ctrl+End, Ctrl+Home") << "Ctrl+End Ctrl+Home" << 1 << "line 1\n";
+        QTest::newRow("Shift+Ctrl+Home from the end selects all")
+            << "Ctrl+End Shift+Ctrl+Home" << 1 << QString::fromStdString(NumberedLines(100, "\n"));
+        QTest::newRow("Ctrl+A") << "Down Ctrl+A" << 100
+                                << QString::fromStdString(NumberedLines(100, "\n"));
+        QTest::newRow("PgDn, PgUp come back") << "PgDown PgDown PgUp PgUp" << 1 << "line 1\n";
+        QTest::newRow("Up and PgUp stop at the first line") << "Up PgUp" << 1 << "line 1\n";
+        QTest::newRow("Down and PgDn stop at the last line")
+            << "Ctrl+End Down PgDown" << 100 << "line 100\n";
+        QTest::newRow("a click") << "Click:4" << 5 << "line 5\n";
+        QTest::newRow("Shift+click extends")
+            << "Click:4 Shift+Click:1" << 2 << "line 2\nline 3\nline 4\nline 5\n";
+        QTest::newRow("Shift+PgDn, Shift+PgUp")
+            << "Click:2 Shift+PgDown Shift+PgUp" << 3 << "line 3\n";
+        QTest::newRow("the wheel scrolls, the current line stays")
+            << "Down Wheel:-3" << 2 << "line 2\n";
+    }
+    void keysAndClicksSelectLines() {
+        QFETCH(QString, steps);
+        QFETCH(int, current);
+        QFETCH(QString, copied);
+        WindowFixture window;
+        TForm1& form = window.Open();
+        WriteWholeFile(window.folder.Path() / "lines.txt", NumberedLines(100, "\r\n"));
+        ResultViewer* viewer = OpenViewer(form, window.folder.FilePath("lines.txt"));
+        ResultView* view = viewer->View();
+        viewer->resize(400, 300); // a page of fewer than 100 lines
+        WaitForCount(view);
+        QVERIFY(Activate(viewer));
+        QVERIFY(view->ShownLines().size() < 50);
+        for (const QString& step : steps.split(' ', Qt::SkipEmptyParts))
+            Do(view, step);
+        QTest::keySequence(view, QKeySequence::Copy);
+        QCOMPARE(view->CurrentLine() + 1, current);
+        QCOMPARE(Clipboard(), copied);
+        // The keys keep the current line on screen; the wheel and Ctrl+A leave the view where
+        // it was.
+        if (steps.contains("Wheel")) {
+            QCOMPARE(view->TopLine(), 9);
+        } else if (steps.contains("Ctrl+A")) {
+            QCOMPARE(view->TopLine(), 0);
+        } else {
+            QVERIFY(view->CurrentLine() >= view->TopLine());
+            QVERIFY(view->CurrentLine() < view->TopLine() + view->ShownLines().size());
+        }
+        // What is painted at a row is the line of that number.
+        for (int row = 0; row < view->ShownLines().size(); ++row)
+            QCOMPARE(view->ShownLines()[row],
+                     QStringLiteral("line %1").arg(view->TopLine() + row + 1));
+    }
+
+    // A file the size of a long run: the first lines show at once, and any line k shows at
+    // row k, near the start, at the marks of the count, in the middle and at the end.
+    void aLargeFileShowsEachLineAtItsRow() {
+        WindowFixture window;
+        TForm1& form = window.Open();
+        constexpr int64_t Lines = 2000000; // 34 MB, far more than the first step counts
+        std::string bytes;
+        bytes.reserve(Lines * 17);
+        for (int64_t k = 0; k < Lines; ++k) {
+            char line[24];
+            std::snprintf(line, sizeof line, "%014lld \r\n", static_cast<long long>(k));
+            bytes += line;
+        }
+        WriteWholeFile(window.folder.Path() / "large.txt", bytes);
+
+        ResultViewer* viewer = OpenViewer(form, window.folder.FilePath("large.txt"));
+        ResultView* view = viewer->View();
+        QVERIFY(!view->Counted()); // only the first screen is counted before the window shows
+        QCOMPARE(view->ShownLines().first(), LargeLine(0));
+        QVERIFY(LineCountText(viewer).endsWith(QChar(0x2026)));
+
+        // Ctrl+End before the count ends goes down with it to the very last line.
+        QVERIFY(Activate(viewer));
+        Do(view, "Ctrl+End");
+        WaitForCount(view);
+        QCOMPARE(view->LineCount(), Lines);
+        QCOMPARE(view->CurrentLine(), Lines - 1);
+        QCOMPARE(view->ShownLines().last(), LargeLine(Lines - 1));
+        QCOMPARE(LineCountText(viewer), "Строк: 2000000");
+
+        QScrollBar* bar = view->verticalScrollBar();
+        for (const int64_t top : {int64_t{4095}, int64_t{4096}, Lines / 2 + 1, int64_t{1}}) {
+            bar->setValue(static_cast<int>(top));
+            QCOMPARE(view->TopLine(), top);
+            const QStringList shown = view->ShownLines();
+            for (int row = 0; row < shown.size(); ++row)
+                QCOMPARE(shown[row], LargeLine(top + row));
+        }
+        bar->setValue(bar->maximum());
+        QCOMPARE(view->ShownLines().last(), LargeLine(Lines - 1));
+        Do(view, "Ctrl+Home");
+        Do(view, "PgDown");
+        Do(view, "Shift+Down");
+        QTest::keySequence(view, QKeySequence::Copy);
+        const int64_t first = view->SelectionFirst();
+        QCOMPARE(Clipboard(), LargeLine(first) + "\n" + LargeLine(first + 1) + "\n");
+    }
+
+    // A new run empties and refills the file under an open viewer, and another program may
+    // cut or replace it: the viewer shows what the file holds now.
+    void followsTheFileUnderIt() {
+        WindowFixture window;
+        TForm1& form = window.Open();
+        const QString path = window.folder.FilePath("result.txt");
+        window.services.saveDialogAnswers = {path};
+        ChooseGame(form, 1);
+        Type(form, SixNumbers);
+        form.ToolButton4->click();
+        ResultViewer* viewer = ResultViewer::Of(&form);
+        ResultView* view = viewer->View();
+        QCOMPARE(view->ShownLines().size(), 9);
+        Do(view, "Ctrl+End");
+
+        // A run of one combination: the viewer shows it from its first line.
+        form.ListBox1->setCurrentRow(5);
+        form.DeleteButton->click();
+        form.ToolButton4->click();
+        QCOMPARE(view->ShownLines(),
+                 QStringList({"Тип игры - 5 из 36", "Введены цифры: 3 7 12 25 31 ",
+                              "Количество комбинаций - 1", "03 07 12 25 31 "}));
+        QCOMPARE(view->CurrentLine(), 0);
+
+        // Cut by another program: seen at the next look, without a crash or old bytes.
+        Do(view, "Ctrl+End");
+        fs::resize_file(path.toStdString(), 25);
+        QTRY_COMPARE(view->ShownLines(), QStringList({"Тип игры - 5 из 36", "Введе"}));
+        QCOMPARE(view->CurrentLine(), 1);
+        // Replaced by another file.
+        WriteWholeFile(window.folder.Path() / "other.txt", "another\nfile\nhere\n");
+        fs::rename(window.folder.Path() / "other.txt", path.toStdString());
+        QTRY_COMPARE(view->ShownLines(), QStringList({"another", "file", "here"}));
+        QCOMPARE(LineCountText(viewer), "Строк: 3");
+        // Deleted.
+        fs::remove(path.toStdString());
+        QTRY_COMPARE(view->ShownLines(), QStringList());
+        QCOMPARE(LineCountText(viewer), "Строк: 0");
+        QVERIFY(window.services.log.count() == 1); // the first run's save dialog, nothing else
+    }
+
+    // The run's last step and ToolButton2 open the one viewer, not the desktop; the desktop's
+    // editor and file manager are the viewer's two actions.
+    void opensInsteadOfTheDesktopWhichIsOneClickAway() {
+        WindowFixture window;
+        TForm1& form = window.Open();
+        form.show();
+        form.ToolButton2->click(); // no file chosen: nothing to show, no message
+        QVERIFY(!ResultViewer::Of(&form));
+        form.State.ResultFileName = window.folder.FilePath("missing.txt");
+        form.ToolButton2->click(); // a file that is not there: the same
+        QVERIFY(!ResultViewer::Of(&form));
+        form.State.ResultFileName.clear();
+
+        const QString path = window.folder.FilePath("result.txt");
+        window.services.saveDialogAnswers = {path};
+        ChooseGame(form, 1);
+        Type(form, SixNumbers);
+        window.services.log.clear();
+        form.ToolButton4->click();
+        ResultViewer* viewer = ResultViewer::Of(&form);
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->Path(), path);
+        QCOMPARE(viewer->windowTitle(), "result.txt - Tarvelix");
+        QVERIFY(!viewer->isModal());
+        QCOMPARE(viewer->parentWidget(), &form);
+        QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: "}));
+
+        // Opening again: the same window, in front, the file read anew from line 1.
+        QVERIFY(Activate(viewer));
+        Do(viewer->View(), "Ctrl+End");
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.ToolButton2->click();
+        QCOMPARE(ResultViewer::Of(&form), viewer);
+        QCOMPARE(form.findChildren<ResultViewer*>().size(), 1);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QCOMPARE(QApplication::focusWidget(), viewer->View());
+        QCOMPARE(viewer->View()->CurrentLine(), 0);
+
+        viewer->findChild<QToolButton*>("OpenInEditorButton")->click();
+        viewer->findChild<QToolButton*>("ShowInFolderButton")->click();
+        QTest::keySequence(viewer->View(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        QCOMPARE(window.services.TakeLog(),
+                 QStringList({"open: " + path, "show in folder: " + path, "open: " + path}));
+
+        QTest::keyClick(viewer->View(), Qt::Key_Escape);
+        QVERIFY(!viewer->isVisible());
+        QVERIFY(viewer->View()->ShownLines().isEmpty()); // a closed viewer lets the file go
+        form.ToolButton2->click();
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->View()->ShownLines().size(), 9);
+
+        // It closes with the main window.
+        QVERIFY(form.close());
+        QVERIFY(!viewer->isVisible());
+    }
+
+    // Its texts follow the interface language, from the settings at start-up and with the
+    // flags; any value other than exactly "English" shows the Russian ones.
+    void textsFollowTheInterfaceLanguage_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Russian") << "Russian" << false;
+        QTest::newRow("English") << "English" << true;
+        QTest::newRow("an unknown value") << "english" << false;
+    }
+    void textsFollowTheInterfaceLanguage() {
+        QFETCH(QString, saved);
+        QFETCH(bool, english);
+        WindowFixture window;
+        WriteWholeFile("tarvelix.ini", "[Default]\r\nLanguage=" + saved.toStdString() + "\r\n");
+        WriteWholeFile(window.folder.Path() / "result.txt",
+                       ReadWholeFile(Fixtures / "FiveOf36.txt"));
+        TForm1& form = window.Open();
+        ResultViewer* viewer = OpenViewer(form, "result.txt");
+        WaitForCount(viewer->View());
+
+        const auto texts = [viewer] {
+            QStringList texts;
+            for (const char* name : {"OpenInEditorButton", "ShowInFolderButton"}) {
+                const auto* button = viewer->findChild<QToolButton*>(name);
+                texts << button->text() << button->accessibleName();
+            }
+            return texts << LineCountText(viewer);
+        };
+        const QStringList russian{"Открыть в текстовом редакторе", "Открыть в текстовом редакторе",
+                                  "Показать в папке", "Показать в папке", "Строк: 9"};
+        const QStringList inEnglish{"Open in text editor", "Open in text editor", "Show in folder",
+                                    "Show in folder", "Lines: 9"};
+        QCOMPARE(texts(), english ? inEnglish : russian);
+        QCOMPARE(viewer->findChild<QAction*>("OpenInEditorAction")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_E));
+        form.EngLangButton->click();
+        QCOMPARE(texts(), inEnglish);
+        form.RusLangButton->click();
+        QCOMPARE(texts(), russian);
+        // The lines themselves never switch: the file is Russian.
+        QCOMPARE(viewer->View()->ShownLines().first(), "Тип игры - 5 из 36");
+    }
+};
+
+QTEST_MAIN(ResultViewerTest)
+#include "ResultViewerTest.moc"
