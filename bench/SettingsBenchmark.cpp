@@ -11,6 +11,7 @@
 
 #include "app/TForm1.h"
 #include "support/FakePlatformServices.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 
@@ -162,14 +163,9 @@ int main(int argc, char** argv) {
     if (argc > 1)
         repetitions = std::max(1, std::atoi(argv[1]));
 
-    std::string pattern = (fs::temp_directory_path() / "tarvelix-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path scratch = pattern;
-    const fs::path startedIn = fs::current_path();
-    fs::current_path(scratch); // the window's settings file is in the current directory
+    // The window's settings file is in the current directory: a folder of our own, removed
+    // at the end.
+    const TempDir scratch(TempDir::Enter::Yes);
 
     int status = 0;
     try {
@@ -219,9 +215,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.what());
         status = 1;
     }
-
-    std::error_code ignored;
-    fs::current_path(startedIn, ignored);
-    fs::remove_all(scratch, ignored);
     return status;
 }

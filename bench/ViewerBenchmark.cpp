@@ -20,6 +20,7 @@
 #include "resultfile/ResultView.h"
 #include "resultfile/ResultViewer.h"
 #include "support/FakePlatformServices.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -226,24 +227,15 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    std::string pattern = (fs::temp_directory_path() / "tarvelix-viewer-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path scratch = pattern;
-    // The window reads and writes its settings file in the current directory.
-    const fs::path startedIn = fs::current_path();
-    fs::current_path(scratch);
+    // The window reads and writes its settings file in the current directory: a folder of our
+    // own, removed at the end with the large file in it.
+    const TempDir scratch(TempDir::Enter::Yes);
     int status = 0;
     try {
-        Run(scratch);
+        Run(scratch.Path());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         status = 1;
     }
-    std::error_code ignored;
-    fs::current_path(startedIn, ignored);
-    fs::remove_all(scratch, ignored);
     return status;
 }

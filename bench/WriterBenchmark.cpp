@@ -15,14 +15,15 @@
 #include "generate/RunProgress.h"
 #include "resultfile/ResultFormat.h"
 #include "support/FakePlatformServices.h"
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QStringList>
+#include <QToolButton>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -246,15 +247,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
 
-    std::string pattern = (fs::temp_directory_path() / "tarvelix-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    scratch = pattern;
-    // The window reads and writes its settings file in the current directory.
-    const fs::path startedIn = fs::current_path();
-    fs::current_path(scratch);
+    // The window reads and writes its settings file in the current directory: a folder of our
+    // own, removed at the end.
+    const TempDir folder(TempDir::Enter::Yes);
+    scratch = folder.Path();
 
     // One iteration is a whole run of several seconds; repetitions give a fastest of each.
     constexpr int Repetitions = 3;
@@ -306,9 +302,6 @@ int main(int argc, char** argv) {
         status = 1;
     }
 
-    std::error_code ignored;
-    fs::current_path(startedIn, ignored);
-    fs::remove_all(scratch, ignored);
     benchmark::Shutdown();
     return status;
 }
