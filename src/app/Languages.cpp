@@ -7,13 +7,21 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-void TForm1::RussianLang() { ApplyLanguage(InterfaceLanguage::Russian); }
+void TForm1::RussianLang() {
+    ApplyLanguage(InterfaceLanguage::Russian);
+}
 
-void TForm1::EnglishLang() { ApplyLanguage(InterfaceLanguage::English); }
+void TForm1::EnglishLang() {
+    ApplyLanguage(InterfaceLanguage::English);
+}
 
-void TForm1::RusLangButtonClick(QObject*) { RussianLang(); }
+void TForm1::RusLangButtonClick(QObject*) {
+    RussianLang();
+}
 
-void TForm1::EngLangButtonClick(QObject*) { EnglishLang(); }
+void TForm1::EngLangButtonClick(QObject*) {
+    EnglishLang();
+}
 
 // Sets Language and the texts of the table, in its order. Setting a caption raises no
 // click, so the checked game button stays checked and its handler does not run.

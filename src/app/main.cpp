@@ -1,12 +1,15 @@
 #include "app/AppTitle.h"
 #include "app/Icons.h"
+#include "app/PlatformChoice.h"
 #include "app/QtPlatformServices.h"
 #include "app/TForm1.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    const PlatformChoice platform;
     QApplication app(argc, argv);
+    platform.Forget();
     QApplication::setApplicationName(AppTitle());
     QApplication::setWindowIcon(LoadIcon("tarvelix", QSize(32, 32)));
     QtPlatformServices services;
