@@ -38,6 +38,10 @@ class ScreenCentredBox : public QMessageBox {
 
   private:
     void CentreOnScreen() {
+        // Under Wayland the compositor alone places windows, and a move would only resize the
+        // box back while the compositor holds it maximised.
+        if (PlatformIsWayland())
+            return;
         const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
         // move() places the frame, so the frame is what is centred.
         QRect frame(QPoint(), frameGeometry().size());

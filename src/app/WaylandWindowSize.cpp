@@ -12,8 +12,12 @@ bool IsFixedSize(const QWidget* window) {
 }
 } // namespace
 
+bool PlatformIsWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void WaylandWindowSize::Keep(QWidget* window) {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (PlatformIsWayland())
         window->installEventFilter(new WaylandWindowSize(window));
 }
 
@@ -25,8 +29,14 @@ bool WaylandWindowSize::eventFilter(QObject* watched, QEvent* event) {
     // What the window does in answer waits until Qt has finished delivering the compositor's
     // change.
     switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // A message box sets its fixed size again whenever it lays itself out, which would
+        // shrink it while the compositor holds it maximised: that waits until it is let go.
+        if (held_)
+            return true;
+        [[fallthrough]];
     case QEvent::Show:
-        // After the window's own show handling, which may set its fixed size again.
+        // After the window's own handling, which may set its fixed size again.
         QTimer::singleShot(0, this, &WaylandWindowSize::LetTheCompositorSizeIt);
         break;
     case QEvent::WindowStateChange:

@@ -4,6 +4,9 @@
 
 class QWidget;
 
+// Whether Qt runs on its Wayland platform, where only the compositor places windows.
+bool PlatformIsWayland();
+
 // Keeps a top-level window out of the maximised and fullscreen states under Wayland, where
 // neither the window's size limits nor its title-bar buttons are the program's to decide.
 //
