@@ -49,6 +49,8 @@ void TForm1::ApplyLanguage(InterfaceLanguage::Kind language) {
         } else if (auto* label = qobject_cast<QLabel*>(control)) {
             label->setText(text);
             label->adjustSize(); // keeps its left and top, fits the new caption
+            if (QWidget* field = label->buddy())
+                field->setAccessibleName(text); // a screen reader names the field by it
         }
     }
 }

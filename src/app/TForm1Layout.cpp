@@ -209,7 +209,11 @@ void TForm1::CreateNumberEntry() {
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setToolTip(Hint("ListBox1"));
 
-    // A screen reader names a field by the label that is its buddy, in the language in force.
+    // A screen reader names each field by the label above it, in the language in force (the
+    // language switch names them again); Qt's own fallback to a buddy's text reaches the
+    // input field but not the list.
     StaticText1->setBuddy(InputEdit);
     StaticText2->setBuddy(ListBox1);
+    for (QLabel* label : {StaticText1, StaticText2})
+        label->buddy()->setAccessibleName(label->text());
 }
