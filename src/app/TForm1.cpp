@@ -46,8 +46,12 @@ void TForm1::FocusFirstControl() {
 void TForm1::KeepOnScreen() {
     if (placedByUser_ || !screen())
         return;
+    // At a scale factor Qt rounds the frame's thin borders, so a pixel on each side is kept
+    // in hand.
     const QRect frame = frameGeometry();
-    const QPoint fitted = FitInside(frame, screen()->availableGeometry());
+    const QMargins slack(1, 1, 1, 1);
+    const QPoint fitted = FitInside(frame.marginsAdded(slack), screen()->availableGeometry()) +
+                          QPoint(slack.left(), slack.top());
     if (fitted != frame.topLeft())
         move(fitted);
 }
