@@ -431,7 +431,7 @@ class WindowTest : public QObject {
         QCOMPARE(bar->childCount(), StatusBar::PanelCount);
         ChooseGame(form, 1);
         Type(form, {"7"});
-        const QStringList texts{"Тип игры : 5 из 36", "M = 5", "N = 1", "",
+        const QStringList texts{"Тип игры : 5 из 36", "M = 5", "N = 1", "0",
                                 "Число внесено в список..."};
         for (int panel = 0; panel < StatusBar::PanelCount; ++panel) {
             QCOMPARE(bar->child(panel)->role(), QAccessible::StaticText);
