@@ -2,9 +2,9 @@
 # The program under a real X11 window manager: openbox on an X server of its own, 1280x1024.
 # The window opens at its designed place, 243,139, and at a scale factor of 2, where it would
 # not fit there, wholly on the screen. A long run's progress window lies over the main
-# window and wholly on the screen; it once opened in the screen's corner on about half of
-# the first runs after the file had been chosen with the file button, so that start is tried three
-# times, the way it was seen: with the mouse.
+# window and wholly on the screen; it was once seen in the screen's corner on about half of
+# the first runs after the file had been chosen with the file button, so that start is
+# tried three times, the way it was seen: with the mouse.
 # Usage: openbox.sh <tarvelix executable>
 set -eu
 program="$1"
