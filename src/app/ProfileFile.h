@@ -17,7 +17,7 @@
 //
 // The file is read or written at each call, relative to the current directory at that moment.
 class ProfileFile {
-  public:
+public:
     explicit ProfileFile(std::string path) : path_(std::move(path)) {}
 
     // A missing file, section or key gives the default; reading never fails.
@@ -25,7 +25,8 @@ class ProfileFile {
                            std::string_view defaultValue) const;
     // Signed 32-bit decimal, or hexadecimal after "0x" or "$", after leading spaces and an
     // optional sign; anything else gives the default.
-    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
+    int32_t ReadInteger(std::string_view section, std::string_view key,
+                        int32_t defaultValue) const;
 
     // Throws ProfileWriteError when the file or its folder cannot be written.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
@@ -37,13 +38,13 @@ class ProfileFile {
     // the current directory: then no write can ever succeed again.
     bool FolderIsGone() const;
 
-  private:
+private:
     std::string path_;
 };
 
 // "Unable to write to %s", with the file's name.
 class ProfileWriteError : public std::runtime_error {
-  public:
+public:
     explicit ProfileWriteError(const std::string& path)
         : std::runtime_error("Unable to write to " + path) {}
 };

@@ -12,8 +12,8 @@ constexpr const char* Section = "Default";
 
 void TForm1::FormCreate(QObject*) {
     const ProfileFile ini(SettingsFileName);
-    State.Language = InterfaceLanguage(
-        ini.ReadString(Section, "Language", InterfaceLanguage(InterfaceLanguage::Russian).Text()));
+    State.Language = InterfaceLanguage(ini.ReadString(
+        Section, "Language", InterfaceLanguage(InterfaceLanguage::Russian).Text()));
     // Putting a language button down from code raises no click, so the routine runs once.
     // Any other value leaves the Russian layout texts and both buttons up.
     switch (State.Language.Which()) {
@@ -44,6 +44,4 @@ void TForm1::FormClose(QObject*, CloseAction&) {
     ini.WriteInteger(Section, "Gametype", State.GameType);
 }
 
-bool TForm1::SettingsFolderIsGone() const {
-    return ProfileFile(SettingsFileName).FolderIsGone();
-}
+bool TForm1::SettingsFolderIsGone() const { return ProfileFile(SettingsFileName).FolderIsGone(); }

@@ -181,12 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "; settings\r\n[Other]\nLanguage=x\n\n[Default]\r\nGametype=0\r\n"
                   "Language=Russian\nA=1\r\n"},
         WriteCase{"ReplaceKeepsTheFilesSpellingOfTheName",
-                  "[default]\r\n  LANGUAGE = 'English' \r\nlanguage=x\r\n", "Default", "Language",
-                  "Russian", "[default]\r\nLANGUAGE=Russian\r\nlanguage=x\r\n"},
+                  "[default]\r\n  LANGUAGE = 'English' \r\nlanguage=x\r\n", "Default",
+                  "Language", "Russian", "[default]\r\nLANGUAGE=Russian\r\nlanguage=x\r\n"},
         WriteCase{"ReplaceKeepsLowerCaseName", "[Default]\nlanguage=English\nGametype=2\n",
                   "Default", "Language", "Russian", "[Default]\nlanguage=Russian\nGametype=2\n"},
-        WriteCase{"ReplaceLastLineWithoutLineEndAddsCrLf", "[Default]\nLanguage=English", "Default",
-                  "Language", "Russian", "[Default]\nLanguage=Russian\r\n"},
+        WriteCase{"ReplaceLastLineWithoutLineEndAddsCrLf", "[Default]\nLanguage=English",
+                  "Default", "Language", "Russian", "[Default]\nLanguage=Russian\r\n"},
         WriteCase{"ReplaceLastLineEndingInLoneCr", "[Default]\r\nGAMETYPE=2\r", "Default",
                   "Gametype", "0", "[Default]\r\nGAMETYPE=0\r\n"},
         WriteCase{"ReplaceWithEmptyValue", "[Default]\r\nLanguage=English\r\n", "Default",
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class ScratchFolder {
-  public:
+public:
     ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "profile-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
@@ -240,7 +240,7 @@ class ScratchFolder {
 
     std::string File(const char* name) const { return (path_ / name).string(); }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

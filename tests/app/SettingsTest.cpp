@@ -33,7 +33,7 @@ void CloseAndCheckItClosed(TForm1& form) {
 class SettingsTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void startUpAppliesTheFileAndCloseWritesItBack_data() {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QString>("languageButtons");
@@ -46,8 +46,8 @@ class SettingsTest : public QObject {
         QTest::newRow("no file") << QByteArray() << "ru" << russian << 0
                                  << QByteArray("[Default]\r\nLanguage=Russian\r\nGametype=0\r\n");
         QTest::newRow("English and 6 of 40")
-            << QByteArray("[Default]\r\nLanguage=English\r\nGametype=2\r\n") << "en" << english << 2
-            << QByteArray("[Default]\r\nLanguage=English\r\nGametype=2\r\n");
+            << QByteArray("[Default]\r\nLanguage=English\r\nGametype=2\r\n") << "en" << english
+            << 2 << QByteArray("[Default]\r\nLanguage=English\r\nGametype=2\r\n");
         QTest::newRow("unknown game code is kept")
             << QByteArray("[Default]\nLanguage=Russian\nGametype=7\n") << "ru" << russian << 0
             << QByteArray("[Default]\nLanguage=Russian\nGametype=7\n");
@@ -61,8 +61,8 @@ class SettingsTest : public QObject {
             << QByteArray("[Default]\nGametype=+2\n") << "ru" << russian << 2
             << QByteArray("[Default]\nGametype=2\nLanguage=Russian\r\n");
         QTest::newRow("language in lower case is kept")
-            << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n") << "" << russian << 3
-            << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n");
+            << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n") << "" << russian
+            << 3 << QByteArray("[Default]\r\nLanguage=english\r\nGametype=3\r\n");
         QTest::newRow("other lines and bytes stay as they were")
             << QByteArray("; mine\r\n[Other]\r\nA = 1 ; x\r\n[Default]\r\nLanguage=\xD0\xF3\xF1"
                           "\r\nGametype=junk\r\n\r\n")
