@@ -75,10 +75,11 @@ void RunProgressDialog::Started(int64_t totalLines) {
     QObject::connect(dialog_.get(), &QDialog::rejected, dialog_.get(), &QProgressDialog::cancel);
     dialog_->setMinimumDuration(ShowAfterMilliseconds);
     dialog_->setRange(0, BarValue(totalLines));
-    // As wide from the start as its widest text, the count at its end, so the dialog never
-    // grows while it counts and stays centred over the window.
+    // Of one size, that of its widest text, the count at its end: the dialog never grows
+    // while it counts, so it stays centred over the window, and like the window and the
+    // boxes it offers no maximise.
     dialog_->setLabelText(Label(totalLines));
-    dialog_->setMinimumWidth(dialog_->sizeHint().width());
+    dialog_->setFixedSize(dialog_->sizeHint());
     dialog_->setLabelText(Label(0));
     dialog_->setValue(0); // starts the dialog's own clock
     sinceUpdate_.start();

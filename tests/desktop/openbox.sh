@@ -1,6 +1,7 @@
 #!/bin/sh
 # The program under a real X11 window manager: openbox on an X server of its own, 1280x1024.
-# The window opens at its designed place, 243,139, and at a scale factor of 2, where it would
+# The window opens at its designed place, 243,139, with no maximise among the actions that
+# openbox offers for it, and at a scale factor of 2, where it would
 # not fit there, wholly on the screen. A long run's progress window lies over the main
 # window and wholly on the screen; it was once seen in the screen's corner on about half of
 # the first runs after the file had been chosen with the file button, so that start is
@@ -37,6 +38,18 @@ framed() {
     xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='
 }
 
+# The window manager offers no maximise for a window of fixed size.
+not_maximisable() {
+    actions="$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)"
+    case "$actions" in
+    *_NET_WM_ACTION_CLOSE*) ;;
+    *) fail "openbox announced no actions for $2: $actions" ;;
+    esac
+    case "$actions" in
+    *MAXIMIZE*) fail "openbox offers to maximise $2: $actions" ;;
+    esac
+}
+
 # Starts the program in a fresh folder, as a first start, and waits for its window.
 start() {
     rm -rf "$scratch/run" && mkdir "$scratch/run"
@@ -66,6 +79,7 @@ start
 where="$(frame "$window")"
 echo "window's frame: $where"
 [ "${where% * *}" = "243 139" ] || fail "the window is not at 243,139"
+not_maximisable "$window" "the window"
 quit
 
 echo "== a scale factor of 2"
@@ -101,6 +115,7 @@ for try in 1 2 3; do
     over="$(frame "$progress")"
     echo "window's frame: $main; progress window's frame: $over"
     on_screen "$over" || fail "the progress window is not wholly on the screen"
+    not_maximisable "$progress" "the progress window"
     set -- $main $over
     centre_x=$((($5 + $7) / 2))
     centre_y=$((($6 + $8) / 2))

@@ -5,7 +5,8 @@
 # screen with any window on Super+Shift+M and Super+Shift+F; each of these, and a resize
 # with Super and the right button, must leave the program running at its own size. Then,
 # from a first start and with the keyboard alone: a game, six numbers, a run whose file
-# comes out right and is handed to the viewer, and Ctrl+Q, which saves the settings.
+# comes out right and is handed to the viewer, a long run whose progress window the
+# compositor maximises too, and Ctrl+Q, which saves the settings.
 # The client's side of the protocol (WAYLAND_DEBUG) shows what the compositor asked and
 # what the program answered.
 # Usage: wayland.sh <tarvelix executable>
@@ -114,11 +115,23 @@ printf '%s\r\n' "Тип игры - 5 из 36" "Введены цифры: 3 7 12
 cmp "$scratch/expected.txt" "$scratch/run/def_res.txt" || fail "def_res.txt is not the expected file"
 grep -q 'def_res.txt$' "$scratch/opened" || fail "the viewer was asked for $(cat "$scratch/opened")"
 
+echo "== a long run's progress window, maximised by the compositor"
+# Back to the game buttons, Down to "6 из 40", its whole range and a run of 3,838,380 lines,
+# long enough for its progress window; Escape stops it.
+xdotool mousemove $((left + 100)) $((top + 250)) click 1 sleep 0.3
+xdotool key shift+Tab sleep 0.2 key Down sleep 0.2 key ctrl+shift+Insert sleep 0.3 key F5
+expect 'xdg_surface@[0-9]*\.get_toplevel' 4
+xdotool key super+shift+m
+expect '-> xdg_toplevel@[0-9]*\.unset_maximized' 4
+xdotool key Escape
+sleep 1
+running
+
 echo "== Ctrl+Q"
 xdotool mousemove $((left + 100)) $((top + 250)) click 1 sleep 0.3 key ctrl+q
 wait_for 10 gone "$app" || fail "Ctrl+Q did not end the program"
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-grep -q '^Gametype=1' "$scratch/run/tarvelix.ini" || fail "the settings were not written"
+grep -q '^Gametype=2' "$scratch/run/tarvelix.ini" || fail "the settings were not written"
 echo "PASS: the program survived every maximise, fullscreen and resize under weston"
