@@ -8,7 +8,8 @@
 # comes out right and is handed to the viewer, a long run whose progress window the
 # compositor maximises too, and Ctrl+Q, which saves the settings.
 # The client's side of the protocol (WAYLAND_DEBUG) shows what the compositor asked and
-# what the program answered.
+# what the program answered. Last, with an X display there as well, the program is seen to
+# choose X11.
 # Usage: wayland.sh <tarvelix executable>
 set -eu
 program="$1"
@@ -134,4 +135,16 @@ status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 grep -q '^Gametype=2' "$scratch/run/tarvelix.ini" || fail "the settings were not written"
+echo "== with an X display there too, the program chooses X11"
+# As under a Wayland desktop that runs XWayland: the user names no platform, the program
+# asks for X11 first and its window is an X window; it never speaks Wayland.
+rm -f "$scratch/run/tarvelix.ini"
+cd "$scratch/run"
+spawn env -u QT_QPA_PLATFORM WAYLAND_DISPLAY=tarvelix-check XDG_SESSION_TYPE=wayland \
+    WAYLAND_DEBUG=client "$program" >"$scratch/x11.log" 2>&1
+app=$last
+cd - >/dev/null
+wait_for 20 xdotool search --onlyvisible --pid "$app" --name '^Tarvelix$' >/dev/null ||
+    fail "no X window: the program did not choose X11"
+grep -q 'wl_display' "$scratch/x11.log" && fail "the program spoke Wayland"
 echo "PASS: the program survived every maximise, fullscreen and resize under weston"
