@@ -8,13 +8,21 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-void TForm1::RussianLang() { ApplyLanguage(InterfaceLanguage::Russian); }
+void TForm1::RussianLang() {
+    ApplyLanguage(InterfaceLanguage::Russian);
+}
 
-void TForm1::EnglishLang() { ApplyLanguage(InterfaceLanguage::English); }
+void TForm1::EnglishLang() {
+    ApplyLanguage(InterfaceLanguage::English);
+}
 
-void TForm1::RusLangButtonClick(QObject*) { RussianLang(); }
+void TForm1::RusLangButtonClick(QObject*) {
+    RussianLang();
+}
 
-void TForm1::EngLangButtonClick(QObject*) { EnglishLang(); }
+void TForm1::EngLangButtonClick(QObject*) {
+    EnglishLang();
+}
 
 // Sets Language and the texts of the table, in its order. Setting a caption raises no
 // click, so the checked game button stays checked and its handler does not run.
@@ -42,6 +50,8 @@ void TForm1::ApplyLanguage(InterfaceLanguage::Kind language) {
         } else if (auto* label = qobject_cast<QLabel*>(control)) {
             label->setText(text);
             label->adjustSize(); // keeps its left and top, fits the new caption
+            if (QWidget* field = label->buddy())
+                field->setAccessibleName(text); // a screen reader names the field by it
         }
     }
     if (ResultViewer* viewer = ResultViewer::Of(this))

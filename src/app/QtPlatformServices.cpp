@@ -1,6 +1,7 @@
 #include "app/QtPlatformServices.h"
 
 #include "app/AppTitle.h"
+#include "app/WaylandWindowSize.h"
 #include "resultfile/SaveDialog.h"
 
 #include <QApplication>
@@ -21,10 +22,14 @@ namespace {
 // settles its size while it is being shown, so it centres itself again whenever that changes;
 // a box that has been moved is not centred over its owner by Qt.
 class ScreenCentredBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
+  public:
+    ScreenCentredBox(Icon icon, const QString& caption, const QString& text,
+                     StandardButtons buttons, QWidget* owner)
+        : QMessageBox(icon, caption, text, buttons, owner) {
+        WaylandWindowSize::Keep(this);
+    }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         CentreOnScreen();
@@ -34,8 +39,12 @@ protected:
         CentreOnScreen();
     }
 
-private:
+  private:
     void CentreOnScreen() {
+        // Under Wayland the compositor alone places windows, and a move would only resize the
+        // box back while the compositor holds it maximised.
+        if (PlatformIsWayland())
+            return;
         const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
         // move() places the frame, so the frame is what is centred.
         QRect frame(QPoint(), frameGeometry().size());
@@ -54,7 +63,9 @@ void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
 }
 } // namespace
 
-void QtPlatformServices::MessageBeep() { QApplication::beep(); }
+void QtPlatformServices::MessageBeep() {
+    QApplication::beep();
+}
 
 void QtPlatformServices::ShowWarning(QWidget* owner, const QString& text) {
     ShowMessage(owner, QMessageBox::Warning, QStringLiteral("Warning"), text);

@@ -2,6 +2,7 @@
 
 #include "app/ErrorBoxText.h"
 #include "app/PlatformServices.h"
+#include "app/WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 #include <exception>
 
@@ -28,13 +30,46 @@ QRadioButton* TForm1::GameButton(int code) const {
     return qobject_cast<QRadioButton*>(GameGroup->button(code));
 }
 
-// The first control in tab order that can take the focus: the restored game's button, or
-// the input field when no game is in force.
+// The first control in tab order: the restored game's button, or the first game button when
+// no game is in force, since nothing can be added before a game is chosen.
 void TForm1::FocusFirstControl() {
     if (QAbstractButton* game = GameGroup->checkedButton())
         game->setFocus();
     else
-        InputEdit->setFocus();
+        RadioButton1->setFocus();
+}
+
+// The window lies wholly on the screen: at its designed position where it fits, otherwise
+// (a small screen, or a large scale factor) moved in just far enough. The window manager's
+// frame is known only once it has framed the window, so the place is checked again as the
+// window moves until it first becomes active; any later move is the user's own.
+void TForm1::KeepOnScreen() {
+    if (placedByUser_ || !screen())
+        return;
+    // At a scale factor Qt rounds the frame's thin borders, so a pixel on each side is kept
+    // in hand.
+    const QRect frame = frameGeometry();
+    const QMargins slack(1, 1, 1, 1);
+    const QPoint fitted = FitInside(frame.marginsAdded(slack), screen()->availableGeometry()) +
+                          QPoint(slack.left(), slack.top());
+    if (fitted != frame.topLeft())
+        move(fitted);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    KeepOnScreen();
+    QWidget::showEvent(event);
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    KeepOnScreen();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        placedByUser_ = true;
+    QWidget::changeEvent(event);
 }
 
 template <class Handler> void TForm1::Handle(Handler&& handler) {

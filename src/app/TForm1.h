@@ -36,7 +36,7 @@ class StatusBar;
 class TForm1 : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // Builds the layout, then runs FormCreate, which reads the settings file.
     explicit TForm1(PlatformServices& services, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -103,12 +103,15 @@ public:
     // selected, -1 for none.
     QButtonGroup* GameGroup = nullptr;
 
-protected:
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void CreateLayout();
     void CreateToolBar();
     void CreateToolBarKeys();
@@ -120,12 +123,13 @@ private:
     void SelectGame(bool isGameSwitch);
     bool SettingsFolderIsGone() const;
     void FocusFirstControl();
+    void KeepOnScreen();
 
-    template <class Handler>
-    void Handle(Handler&& handler);
+    template <class Handler> void Handle(Handler&& handler);
 
     PlatformServices& services_;
-    bool running_ = false; // a run is writing; the window ignores closing meanwhile
+    bool running_ = false;      // a run is writing; the window ignores closing meanwhile
+    bool placedByUser_ = false; // the window has been active, so any move since is the user's
 };
 
 void FitCaption(QRadioButton* button);

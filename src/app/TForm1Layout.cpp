@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "app/LanguageTexts.h"
+#include "app/WaylandWindowSize.h"
 #include "entry/GameRadioButton.h"
 #include "entry/StatusBar.h"
 
@@ -28,7 +29,9 @@ constexpr int ToolSlotWidth = 23;
 QString Caption(const char* name) {
     return QString::fromUtf8(LayoutText(name, LanguageText::Caption));
 }
-QString Hint(const char* name) { return QString::fromUtf8(LayoutText(name, LanguageText::Hint)); }
+QString Hint(const char* name) {
+    return QString::fromUtf8(LayoutText(name, LanguageText::Hint));
+}
 
 template <class Widget>
 Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
@@ -60,7 +63,8 @@ void TForm1::CreateLayout() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
-    move(243, 139);
+    WaylandWindowSize::Keep(this);
+    move(243, 139); // the designed position; KeepOnScreen moves it in where it does not fit
     // The layout was made for MS Sans Serif at 11 pixels. DejaVu Sans Condensed at the same
     // size is as wide within a few pixels, so every caption and status text fits its control;
     // the status bar uses it too, as the system's status-bar font is far wider here.
@@ -87,8 +91,8 @@ void TForm1::CreateToolBar() {
 
     int slot = 0;
     auto button = [&](const char* name, const char* image) {
-        auto* toolButton = Place(new QToolButton(ToolBar1), name, slot++ * ToolSlotWidth, 0,
-                                 ToolSlotWidth, 22);
+        auto* toolButton =
+            Place(new QToolButton(ToolBar1), name, slot++ * ToolSlotWidth, 0, ToolSlotWidth, 22);
         toolButton->setAutoRaise(true); // flat, as tool-bar buttons are
         toolButton->setFocusPolicy(Qt::NoFocus);
         toolButton->setIcon(LoadIcon(image, QSize(16, 16)));
@@ -98,7 +102,8 @@ void TForm1::CreateToolBar() {
         return toolButton;
     };
     auto divider = [&](const char* name) {
-        auto* line = Place(new QFrame(ToolBar1), name, slot++ * ToolSlotWidth, 0, ToolSlotWidth, 22);
+        auto* line =
+            Place(new QFrame(ToolBar1), name, slot++ * ToolSlotWidth, 0, ToolSlotWidth, 22);
         line->setFrameShape(QFrame::VLine);
         line->setFrameShadow(QFrame::Sunken);
         return line;
@@ -132,8 +137,13 @@ void TForm1::CreateToolBar() {
     }
 }
 
-// The tool bar never takes the focus, so its main commands have the desktop's standard keys.
-// They work wherever the focus is in the window, and not while a box or dialog is open.
+// The tool bar never takes the focus, so every command on it has a key. The file commands, the
+// run and Exit have the desktop's standard keys. The list's two commands pair Ctrl+Shift with
+// the keys that add and remove one entry elsewhere, as "clear everything" does in browsers;
+// plain Delete stays the list's own and Ctrl+Delete the input field's. The languages take
+// their initials. None of them is a key that the input field or the list uses itself, and
+// Alt+Shift is left alone, as desktops switch the keyboard layout with it. They work
+// wherever the focus is in the window, and not while a box or dialog is open.
 void TForm1::CreateToolBarKeys() {
     // Without a desktop environment Qt names no key for Quit; Ctrl+Q is what desktops use.
     QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
@@ -143,6 +153,10 @@ void TForm1::CreateToolBarKeys() {
         {ToolButton1, QKeySequence::keyBindings(QKeySequence::Save)},
         {ToolButton2, QKeySequence::keyBindings(QKeySequence::Open)},
         {ToolButton4, {QKeySequence(Qt::Key_F5)}},
+        {ToolButton5, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)}},
+        {ToolButton6, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)}},
+        {RusLangButton, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}},
+        {EngLangButton, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}},
         {ToolButton8, quit},
     };
     for (const auto& [button, sequences] : keys) {
@@ -157,7 +171,8 @@ void TForm1::CreateToolBarKeys() {
 void TForm1::CreateGameBox() {
     GroupBox1 = Place(new QGroupBox(Caption("GroupBox1"), this), "GroupBox1", 8, 32, 177, 97);
     auto radio = [&](const char* name, int top, int width) {
-        auto* button = Place(new GameRadioButton(Caption(name), GroupBox1), name, 16, top, width, 17);
+        auto* button =
+            Place(new GameRadioButton(Caption(name), GroupBox1), name, 16, top, width, 17);
         FitCaption(button);
         return button;
     };
@@ -170,8 +185,7 @@ void TForm1::CreateGameBox() {
     GameGroup->addButton(RadioButton1, 1);
     GameGroup->addButton(RadioButton2, 2);
     GameGroup->addButton(RadioButton3, 3);
-    for (QAbstractButton* game : GameGroup->buttons())
-        game->setFocusPolicy(Qt::ClickFocus); // none is selected yet
+    static_cast<GameRadioButton*>(RadioButton1)->KeepTabOnSelectedGame(); // none selected yet
 }
 
 // The layout's widths were made for a narrower font than most desktops have: a game button
@@ -194,4 +208,12 @@ void TForm1::CreateNumberEntry() {
     ListBox1 = Place(new QListWidget(this), "ListBox1", 312, 84, 57, 260);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setToolTip(Hint("ListBox1"));
+
+    // A screen reader names each field by the label above it, in the language in force (the
+    // language switch names them again); Qt's own fallback to a buddy's text reaches the
+    // input field but not the list.
+    StaticText1->setBuddy(InputEdit);
+    StaticText2->setBuddy(ListBox1);
+    for (QLabel* label : {StaticText1, StaticText2})
+        label->buddy()->setAccessibleName(label->text());
 }

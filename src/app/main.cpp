@@ -1,6 +1,7 @@
 #include "app/AppTitle.h"
 #include "app/FileSignals.h"
 #include "app/Icons.h"
+#include "app/PlatformChoice.h"
 #include "app/QtPlatformServices.h"
 #include "app/TForm1.h"
 
@@ -8,7 +9,9 @@
 
 int main(int argc, char* argv[]) {
     KeepFileSignalsAsErrors();
+    const PlatformChoice platform;
     QApplication app(argc, argv);
+    platform.Forget();
     QApplication::setApplicationName(AppTitle());
     QApplication::setWindowIcon(LoadIcon("tarvelix", QSize(32, 32)));
     QtPlatformServices services;

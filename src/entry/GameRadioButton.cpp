@@ -14,6 +14,11 @@ void GameRadioButton::focusInEvent(QFocusEvent* event) {
 
 void GameRadioButton::KeepTabOnSelectedGame() const {
     const QList<QAbstractButton*> games = group() ? group()->buttons() : QList<QAbstractButton*>{};
+    if (games.isEmpty())
+        return;
+    const QAbstractButton* tabStop = group()->checkedButton();
+    if (!tabStop)
+        tabStop = games.constFirst();
     for (QAbstractButton* game : games)
-        game->setFocusPolicy(game->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        game->setFocusPolicy(game == tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }

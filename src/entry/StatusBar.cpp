@@ -1,5 +1,7 @@
 #include "entry/StatusBar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 
 namespace {
@@ -31,9 +33,19 @@ QString MessageText(StatusBar::Message message) {
     }
     return {};
 }
+
+// Qt knows a status bar only by its own class; this one is a frame of labels, which a screen
+// reader's "read the status bar" would not find without the role.
+QAccessibleInterface* StatusBarAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(StatusBar::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+    return nullptr;
+}
 } // namespace
 
 StatusBar::StatusBar(QWidget* parent, const QRect& geometry) : QFrame(parent) {
+    static const bool roleKnown = (QAccessible::installFactory(StatusBarAccessible), true);
+    Q_UNUSED(roleKnown);
     setGeometry(geometry);
     for (int i = 0; i < PanelCount; ++i) {
         const PanelLayout& layout = Panels[i];
@@ -67,8 +79,17 @@ void StatusBar::ShowCount(int32_t count) {
     panels_[CountPanel]->setText(QString::number(count));
 }
 
+// A label tells a screen reader of a new text only when the text differs, but each number
+// added is news even when the message reads the same as before.
 void StatusBar::ShowMessage(Message message) {
-    panels_[MessagePanel]->setText(MessageText(message));
+    QLabel* panel = panels_[MessagePanel];
+    const QString text = MessageText(message);
+    const bool same = panel->text() == text;
+    panel->setText(text);
+    if (same && !text.isEmpty()) {
+        QAccessibleEvent news(panel, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&news);
+    }
 }
 
 QString StatusBar::Text(Panel panel) const {

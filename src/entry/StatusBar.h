@@ -8,8 +8,11 @@ class QLabel;
 
 // The five panels along the bottom of the window: the game, M, N, the number of combinations
 // and the last message. Fixed widths, so the texts never jump around. Every text is Russian
-// whatever the interface language.
+// whatever the interface language. A screen reader sees a status bar whose panels are texts,
+// and hears each new message.
 class StatusBar : public QFrame {
+    Q_OBJECT
+
   public:
     enum Panel { GamePanel, MPanel, NPanel, CountPanel, MessagePanel };
     static constexpr int PanelCount = 5;

@@ -1,9 +1,13 @@
 #include "generate/RunProgressDialog.h"
 
 #include "app/AppTitle.h"
+#include "app/WaylandWindowSize.h"
+#include "app/WindowPlacement.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QScreen>
 #include <algorithm>
 #include <climits>
 
@@ -15,6 +19,34 @@ struct RunProgressDialog::Texts {
 namespace {
 constexpr RunProgressDialog::Texts Russian{"Записано %1 из %2 комбинаций", "Прервать"};
 constexpr RunProgressDialog::Texts English{"Written %1 of %2 combinations", "Stop"};
+
+// Puts the dialog over the middle of the window and wholly on the screen, where the warning
+// boxes also go, each time it shows. Left to Qt and the window manager, a dialog that first
+// shows in the middle of a run, when the program has not answered the desktop for a second,
+// could land in the screen's corner with its title bar off the screen.
+class OverTheWindow : public QObject {
+  public:
+    OverTheWindow(QWidget* dialog, QWidget* window) : QObject(dialog), window_(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* dialog = static_cast<QWidget*>(watched);
+        // The dialog's frame is not known before it shows: the window's frame stands in, as
+        // the window manager frames both alike.
+        const QRect frame = window_->frameGeometry();
+        const QRect inside = window_->geometry();
+        const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
+                               frame.right() - inside.right(), frame.bottom() - inside.bottom());
+        const QSize size = dialog->size().expandedTo(dialog->sizeHint()).grownBy(margins);
+        dialog->move(CentreOver(frame, size, window_->screen()->availableGeometry()));
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
 
 // The bar counts in int; no run writes more lines than that.
 int BarValue(int64_t lines) {
@@ -34,6 +66,8 @@ void RunProgressDialog::Started(int64_t totalLines) {
     dialog_->setObjectName(QStringLiteral("RunProgress"));
     dialog_->setWindowTitle(AppTitle());
     dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->installEventFilter(new OverTheWindow(dialog_.get(), window_));
+    WaylandWindowSize::Keep(dialog_.get());
     dialog_->setCancelButtonText(QString::fromUtf8(texts_->stop));
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
@@ -41,6 +75,11 @@ void RunProgressDialog::Started(int64_t totalLines) {
     QObject::connect(dialog_.get(), &QDialog::rejected, dialog_.get(), &QProgressDialog::cancel);
     dialog_->setMinimumDuration(ShowAfterMilliseconds);
     dialog_->setRange(0, BarValue(totalLines));
+    // Of one size, that of its widest text, the count at its end: the dialog never grows
+    // while it counts, so it stays centred over the window, and like the window and the
+    // boxes it offers no maximise.
+    dialog_->setLabelText(Label(totalLines));
+    dialog_->setFixedSize(dialog_->sizeHint());
     dialog_->setLabelText(Label(0));
     dialog_->setValue(0); // starts the dialog's own clock
     sinceUpdate_.start();

@@ -8,6 +8,8 @@
 #include <QToolButton>
 
 namespace {
+const QKeySequence ctrlShiftR(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+
 // The window shown and active, so keys reach the control with the focus.
 TForm1& OpenActive(WindowFixture& window) {
     TForm1& form = window.Open();
@@ -44,9 +46,20 @@ class KeyboardTest : public QObject {
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<int>("selectedEntry");
         QTest::addColumn<QString>("path");
+        // While no game is in force the first game button stands in for the group.
         QTest::newRow("first start: no game, both buttons disabled")
             << 0 << QStringList() << -1
-            << "start:InputEdit Tab:ListBox1 Tab:InputEdit Backtab:ListBox1 Backtab:InputEdit";
+            << "start:RadioButton1 Tab:InputEdit Tab:ListBox1 Tab:RadioButton1 "
+               "Backtab:ListBox1 Backtab:InputEdit Backtab:RadioButton1";
+        QTest::newRow("a saved game code other than 1-3 is no game either")
+            << 7 << QStringList() << -1 << "start:RadioButton1 Backtab:ListBox1 Tab:RadioButton1";
+        QTest::newRow("first start: Space chooses a game, then Add takes part")
+            << 0 << QStringList() << -1
+            << "start:RadioButton1 Space:RadioButton1 Tab:InputEdit Tab:ListBox1 Tab:AddButton "
+               "Tab:RadioButton1";
+        QTest::newRow("first start: an arrow only moves, Tab keeps to the first button")
+            << 0 << QStringList() << -1
+            << "start:RadioButton1 Down:RadioButton2 Tab:InputEdit Backtab:RadioButton1";
         QTest::newRow("restored game, AddButton enabled")
             << 2 << QStringList() << -1
             << "start:RadioButton2 Tab:InputEdit Tab:ListBox1 Tab:AddButton Tab:RadioButton2 "
@@ -99,10 +112,16 @@ class KeyboardTest : public QObject {
             }
             Press(key);
             QVERIFY2(FocusName() == expected, qPrintable(step + " went to " + FocusName()));
-            // Tab never brings the focus to a game button that is not the game in force.
-            if (auto* game = qobject_cast<QRadioButton*>(QApplication::focusWidget())) {
-                QVERIFY(game->isChecked());
-                QCOMPARE(form.State.GameType, form.GameGroup->id(game));
+            // Tab never brings the focus to a game button that is not the game in force, or
+            // to another than the first while there is none.
+            auto* game = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+            if (game && key != "Down" && key != "Up") {
+                if (form.GameGroup->checkedId() == -1) {
+                    QCOMPARE(game, form.RadioButton1);
+                } else {
+                    QVERIFY(game->isChecked());
+                    QCOMPARE(form.State.GameType, form.GameGroup->id(game));
+                }
             }
         }
         QVERIFY(window.services.log.isEmpty());
@@ -169,29 +188,46 @@ class KeyboardTest : public QObject {
         QVERIFY(window.services.log.isEmpty());
     }
 
-    // The focus stays in the input field, as it does while a user types numbers.
-    void toolBarCommandsHaveTheDesktopsKeys_data() {
+    // The focus stays in the input field with a number half typed, as while a user types
+    // numbers: the field keeps its text, so it never takes one of these keys for itself.
+    void toolBarCommandsHaveKeys_data() {
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("language");
+        const auto ctrlShift = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT | key); };
         QTest::newRow("Ctrl+S chooses the file")
             << QKeySequence(Qt::CTRL | Qt::Key_S) << QStringList{"save dialog: "} << QString()
-            << true;
+            << true << 5 << "Russian";
         QTest::newRow("Ctrl+O shows it") << QKeySequence(Qt::CTRL | Qt::Key_O) << QStringList()
-                                         << "def_res.txt, 2 lines" << true;
+                                         << "def_res.txt, 2 lines" << true << 5 << "Russian";
         QTest::newRow("F5 runs") << QKeySequence(Qt::Key_F5) << QStringList{"save dialog: "}
-                                 << "def_res.txt, 4 lines" << true;
-        QTest::newRow("Ctrl+Q is Exit")
-            << QKeySequence(Qt::CTRL | Qt::Key_Q) << QStringList() << QString() << false;
+                                 << "def_res.txt, 4 lines" << true << 5 << "Russian";
+        QTest::newRow("Ctrl+Shift+Delete clears the list")
+            << ctrlShift(Qt::Key_Delete) << QStringList() << QString() << true << 0 << "Russian";
+        QTest::newRow("Ctrl+Shift+Insert fills the game's range")
+            << ctrlShift(Qt::Key_Insert) << QStringList() << QString() << true << 36 << "Russian";
+        QTest::newRow("Ctrl+Shift+E is English")
+            << ctrlShift(Qt::Key_E) << QStringList() << QString() << true << 5 << "English";
+        QTest::newRow("Ctrl+Shift+R is Russian")
+            << ctrlShiftR << QStringList() << QString() << true << 5 << "Russian";
+        QTest::newRow("Ctrl+Q is Exit") << QKeySequence(Qt::CTRL | Qt::Key_Q) << QStringList()
+                                        << QString() << false << 5 << "Russian";
     }
-    void toolBarCommandsHaveTheDesktopsKeys() {
+    void toolBarCommandsHaveKeys() {
         QFETCH(QKeySequence, key);
         QFETCH(QStringList, log);
         QFETCH(QString, shown);
         QFETCH(bool, open);
+        QFETCH(int, entries);
+        QFETCH(QString, language);
         WindowFixture window;
-        WriteWholeFile("tarvelix.ini", "[Default]\r\nGametype=1\r\n");
+        // Each language key starts from the other language.
+        const std::string saved =
+            language == "English" || key == ctrlShiftR ? "English" : "Russian";
+        WriteWholeFile("tarvelix.ini", "[Default]\r\nGametype=1\r\nLanguage=" + saved + "\r\n");
         TForm1& form = OpenActive(window);
         Type(form, {"1", "2", "3", "4", "5"});
         if (key == QKeySequence(Qt::CTRL | Qt::Key_O)) {
@@ -199,10 +235,15 @@ class KeyboardTest : public QObject {
             WriteWholeFile("def_res.txt", "an earlier\r\nresult\r\n");
         }
         form.InputEdit->setFocus();
+        form.InputEdit->setText("1");
         QTest::keySequence(QApplication::focusWidget(), key);
         QCOMPARE(window.services.log, log);
         QCOMPARE(ShownFile(form), shown);
         QCOMPARE(form.isVisible(), open);
+        QCOMPARE(form.ListBox1->count(), entries);
+        QCOMPARE(QString::fromStdString(form.State.Language.Text()), language);
+        QCOMPARE(form.AddButton->text(), language == "English" ? "Add" : "Добавить");
+        QCOMPARE(form.InputEdit->text(), "1");
     }
 
     void pictureButtonsAreNamedByTheirHintInTheInterfaceLanguage() {

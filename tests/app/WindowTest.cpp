@@ -4,6 +4,7 @@
 #include "app/QtPlatformServices.h"
 #include "support/WindowFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -12,11 +13,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
-#include <QScreen>
 
 namespace {
 // Every caption and hint of the window, to compare whole states of the texts.
@@ -39,7 +40,7 @@ QStringList AllTexts(const TForm1& form) {
 class WindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void firstStartShowsTheRussianLayoutWithNothingChosen() {
         WindowFixture window;
         TForm1& form = window.Open();
@@ -72,8 +73,8 @@ private slots:
         QTest::newRow("CoolBar1") << "CoolBar1" << QRect(0, 0, 400, 30);
         QTest::newRow("ToolBar1") << "ToolBar1" << QRect(9, 0, 387, 25);
         QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 353, 400, 19);
-        const char* toolBar[] = {"ToolButton1", "ToolButton2",   "ToolButton3",   "ToolButton4",
-                                 "ToolButton5", "ToolButton6",   "ToolButton7",   "RusLangButton",
+        const char* toolBar[] = {"ToolButton1",   "ToolButton2",  "ToolButton3", "ToolButton4",
+                                 "ToolButton5",   "ToolButton6",  "ToolButton7", "RusLangButton",
                                  "EngLangButton", "ToolButton11", "ToolButton8"};
         for (int slot = 0; slot < 11; ++slot)
             QTest::newRow(toolBar[slot]) << toolBar[slot] << QRect(23 * slot, 0, 23, 22);
@@ -157,10 +158,12 @@ private slots:
         QTest::addColumn<int>("game");
         QTest::addColumn<unsigned>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("1 ru") << QByteArray("Russian") << 0 << 1u << "Ошибка: Не выбран тип игры...";
+        QTest::newRow("1 ru") << QByteArray("Russian") << 0 << 1u
+                              << "Ошибка: Не выбран тип игры...";
         QTest::newRow("1 en") << QByteArray("English") << 0 << 1u
                               << "Error: Game type not choosen...";
-        QTest::newRow("2 en") << QByteArray("English") << 1 << 2u << "Error: Entered is not digit...";
+        QTest::newRow("2 en") << QByteArray("English") << 1 << 2u
+                              << "Error: Entered is not digit...";
         QTest::newRow("3 ru") << QByteArray("Russian") << 1 << 3u
                               << "Ошибка: Введенное число находится за допустимыми пределами...";
         QTest::newRow("4 en") << QByteArray("English") << 3 << 4u
@@ -249,14 +252,22 @@ private slots:
     void errorBoxAddsAFullStopAfterCharactersThatSortAfterIt_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Disk full" << "Disk full.";
-        QTest::newRow("full stop") << "Done." << "Done.";
-        QTest::newRow("hyphen sorts below") << "x -" << "x -";
-        QTest::newRow("blank") << "x " << "x ";
-        QTest::newRow("digit") << "I/O error 32" << "I/O error 32.";
-        QTest::newRow("slash") << "a/" << "a/.";
-        QTest::newRow("Cyrillic") << "Ошибка" << "Ошибка.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "Disk full"
+                                << "Disk full.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("hyphen sorts below") << "x -"
+                                            << "x -";
+        QTest::newRow("blank") << "x "
+                               << "x ";
+        QTest::newRow("digit") << "I/O error 32"
+                               << "I/O error 32.";
+        QTest::newRow("slash") << "a/"
+                               << "a/.";
+        QTest::newRow("Cyrillic") << "Ошибка"
+                                  << "Ошибка.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void errorBoxAddsAFullStopAfterCharactersThatSortAfterIt() {
         QFETCH(QString, message);
@@ -343,6 +354,7 @@ private slots:
         QWidget* owner = nullptr;
         QWindow* transientParent = nullptr;
         QRect geometry;
+        bool maximisable = true;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -352,6 +364,7 @@ private slots:
             owner = modal->parentWidget();
             transientParent = modal->windowHandle()->transientParent();
             geometry = modal->frameGeometry();
+            maximisable = modal->windowFlags() & Qt::WindowMaximizeButtonHint;
             modal->close();
         });
         poll.start(10);
@@ -364,6 +377,7 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(owner, &form);
         QCOMPARE(transientParent, form.windowHandle());
+        QVERIFY(!maximisable);
         const QPoint screenCentre = form.screen()->availableGeometry().center();
         QVERIFY2((geometry.center() - screenCentre).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("box frame at %1,%2 %3x%4")
@@ -371,6 +385,58 @@ private slots:
                                 .arg(geometry.y())
                                 .arg(geometry.width())
                                 .arg(geometry.height())));
+    }
+
+    // What a screen reader says for each field: its label, in the language in force.
+    void fieldsAreNamedByTheirLabels_data() {
+        QTest::addColumn<QString>("language"); // the button clicked, if any
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("the layout") << ""
+                                    << "Поле ввода:"
+                                    << "Введены числа:";
+        QTest::newRow("English") << "EngLangButton"
+                                 << "Input field:"
+                                 << "Added digits:";
+        QTest::newRow("back to Russian") << "RusLangButton"
+                                         << "Поле ввода:"
+                                         << "Введены числа:";
+    }
+    void fieldsAreNamedByTheirLabels() {
+        QFETCH(QString, language);
+        QFETCH(QString, input);
+        QFETCH(QString, list);
+        WindowFixture window;
+        WriteWholeFile("tarvelix.ini", "[Default]\r\nLanguage=russian\r\n"); // the layout's texts
+        TForm1& form = window.Open();
+        form.EngLangButton->click();
+        if (!language.isEmpty())
+            form.findChild<QToolButton*>(language)->click();
+        else
+            form.RussianLang();
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.InputEdit)->text(QAccessible::Name),
+                 input);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.ListBox1)->text(QAccessible::Name),
+                 list);
+    }
+
+    // A screen reader finds the status bar by its role and reads each panel as a text. (That
+    // it hears each message, the same one again included, needs the accessibility bus: the
+    // check in tests/desktop listens there.)
+    void theStatusBarIsOneToAScreenReader() {
+        WindowFixture window;
+        TForm1& form = window.Open();
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form.StatusBar1);
+        QCOMPARE(bar->role(), QAccessible::StatusBar);
+        QCOMPARE(bar->childCount(), StatusBar::PanelCount);
+        ChooseGame(form, 1);
+        Type(form, {"7"});
+        const QStringList texts{"Тип игры : 5 из 36", "M = 5", "N = 1", "0",
+                                "Число внесено в список..."};
+        for (int panel = 0; panel < StatusBar::PanelCount; ++panel) {
+            QCOMPARE(bar->child(panel)->role(), QAccessible::StaticText);
+            QCOMPARE(bar->child(panel)->text(QAccessible::Name), texts[panel]);
+        }
     }
 
     void exitClosesTheWindow() {

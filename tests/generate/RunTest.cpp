@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -76,8 +77,8 @@ struct ProgressDialogWatch : QObject {
     bool seen = false;
     ProgressDialogWatch() { qApp->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        seen = seen ||
-               (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched) != nullptr);
+        seen = seen || (event->type() == QEvent::Show &&
+                        qobject_cast<QProgressDialog*>(watched) != nullptr);
         return false;
     }
 };
@@ -86,7 +87,7 @@ struct ProgressDialogWatch : QObject {
 class RunTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void theWorkedExampleComesOutByteForByte() {
         WindowFixture window;
         TForm1& form = window.Open();
@@ -242,9 +243,12 @@ private slots:
     void aFileThatCannotBeWrittenEndsTheRun_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing folder") << "missing/result.txt" << "Invalid filename.";
-        QTest::newRow("a folder") << "." << "File access denied.";
-        QTest::newRow("full disk") << "/dev/full" << "Disk full.";
+        QTest::newRow("missing folder") << "missing/result.txt"
+                                        << "Invalid filename.";
+        QTest::newRow("a folder") << "."
+                                  << "File access denied.";
+        QTest::newRow("full disk") << "/dev/full"
+                                   << "Disk full.";
     }
     void aFileThatCannotBeWrittenEndsTheRun() {
         QFETCH(QString, target);
@@ -316,7 +320,8 @@ private slots:
         window.services.log.clear();
 
         QString title, label, stopText;
-        bool windowBlocked = false, closeRefused = false;
+        bool windowBlocked = false, closeRefused = false, maximisable = true;
+        QRect placed;
         QTimer poll;
         connect(&poll, &QTimer::timeout, [&] {
             auto* dialog = form.findChild<QProgressDialog*>();
@@ -327,6 +332,8 @@ private slots:
             label = dialog->labelText();
             stopText = dialog->findChild<QPushButton*>()->text();
             windowBlocked = QApplication::activeModalWidget() == dialog;
+            maximisable = dialog->windowFlags() & Qt::WindowMaximizeButtonHint;
+            placed = dialog->frameGeometry();
             closeRefused = !form.close();
             if (how == "button")
                 QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
@@ -346,6 +353,15 @@ private slots:
         QCOMPARE(stopText, english ? "Stop" : "Прервать");
         QVERIFY(windowBlocked);
         QVERIFY(closeRefused);
+        QVERIFY(!maximisable);
+        // Over the middle of the window, like the warning boxes, and wholly on the screen.
+        QVERIFY2((placed.center() - form.frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("dialog at %1,%2 %3x%4")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
+        QVERIFY(form.screen()->availableGeometry().contains(placed));
 
         const std::string bytes = ReadWholeFile(path.toStdString());
         const std::string header = SixOf40Header();
