@@ -2,12 +2,10 @@
 
 #include "app/AppTitle.h"
 #include "app/WaylandWindowSize.h"
-#include "app/WindowPlacement.h"
+#include "app/OverTheWindow.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QScreen>
 #include <algorithm>
 #include <climits>
 
@@ -19,34 +17,6 @@ struct RunProgressDialog::Texts {
 namespace {
 constexpr RunProgressDialog::Texts Russian{"Записано %1 из %2 комбинаций", "Прервать"};
 constexpr RunProgressDialog::Texts English{"Written %1 of %2 combinations", "Stop"};
-
-// Puts the dialog over the middle of the window and wholly on the screen, where the warning
-// boxes also go, each time it shows. Left to Qt and the window manager, a dialog that first
-// shows in the middle of a run, when the program has not answered the desktop for a second,
-// could land in the screen's corner with its title bar off the screen.
-class OverTheWindow : public QObject {
-  public:
-    OverTheWindow(QWidget* dialog, QWidget* window) : QObject(dialog), window_(window) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show)
-            return false;
-        auto* dialog = static_cast<QWidget*>(watched);
-        // The dialog's frame is not known before it shows: the window's frame stands in, as
-        // the window manager frames both alike.
-        const QRect frame = window_->frameGeometry();
-        const QRect inside = window_->geometry();
-        const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
-                               frame.right() - inside.right(), frame.bottom() - inside.bottom());
-        const QSize size = dialog->size().expandedTo(dialog->sizeHint()).grownBy(margins);
-        dialog->move(CentreOver(frame, size, window_->screen()->availableGeometry()));
-        return false;
-    }
-
-  private:
-    QWidget* window_;
-};
 
 // The bar counts in int; no run writes more lines than that.
 int BarValue(int64_t lines) {
@@ -66,7 +36,7 @@ void RunProgressDialog::Started(int64_t totalLines) {
     dialog_->setObjectName(QStringLiteral("RunProgress"));
     dialog_->setWindowTitle(AppTitle());
     dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->installEventFilter(new OverTheWindow(dialog_.get(), window_));
+    OverTheWindow::Keep(dialog_.get(), window_);
     WaylandWindowSize::Keep(dialog_.get());
     dialog_->setCancelButtonText(QString::fromUtf8(texts_->stop));
     dialog_->setAutoReset(false);

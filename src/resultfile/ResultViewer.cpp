@@ -1,6 +1,7 @@
 #include "resultfile/ResultViewer.h"
 
 #include "app/AppTitle.h"
+#include "app/OverTheWindow.h"
 #include "app/PlatformServices.h"
 #include "resultfile/ResultView.h"
 
@@ -26,6 +27,7 @@ ResultViewer::ResultViewer(PlatformServices& services, QWidget* owner)
     : QWidget(owner, Qt::Window), services_(services) {
     setObjectName(QStringLiteral("ResultViewer"));
     resize(640, 480);
+    OverTheWindow::Keep(this, owner);
 
     toolBar_ = new QToolBar(this);
     QToolBar* toolBar = toolBar_;

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QScrollBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -327,6 +328,11 @@ class ResultViewerTest : public QObject {
         QVERIFY(!viewer->isModal());
         QCOMPARE(viewer->parentWidget(), &form);
         QCOMPARE(window.services.TakeLog(), QStringList({"save dialog: "}));
+        // Over the middle of the main window and wholly on the screen, wherever the desktop
+        // would have put a window of its size.
+        const QRect placed = viewer->frameGeometry();
+        QVERIFY((placed.center() - form.frameGeometry().center()).manhattanLength() <= 2);
+        QVERIFY(form.screen()->availableGeometry().contains(placed));
 
         // Opening again: the same window, in front, the file read anew from line 1.
         QVERIFY(Activate(viewer));
