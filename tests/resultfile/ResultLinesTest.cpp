@@ -3,6 +3,7 @@
 
 #include "resultfile/ResultLines.h"
 #include "resultfile/Windows1251.h"
+#include "support/NumberedLines.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -349,23 +350,13 @@ TEST_F(ResultLinesFile, CopyingMoreThanTheLimitCopiesNothing) {
 // around the marks, in the middle and at the end.
 TEST_F(ResultLinesFile, FindsAnyLineOfALargeFile) {
     constexpr int64_t Count = 1000003;
-    std::string bytes;
-    bytes.reserve(Count * 17);
-    for (int64_t line = 0; line < Count; ++line) {
-        char text[24];
-        std::snprintf(text, sizeof text, "%014lld \r\n", static_cast<long long>(line));
-        bytes += text;
-    }
-    OpenWith(bytes);
+    OpenWith(NumberedLines(Count));
     CountAll(lines, 1 << 20);
     ASSERT_EQ(lines.LineCount(), Count);
     for (const int64_t line :
          {int64_t{0}, int64_t{1}, ResultLines::LinesPerMark - 1, ResultLines::LinesPerMark,
-          ResultLines::LinesPerMark + 1, Count / 2, Count - 2, Count - 1, int64_t{3}}) {
-        char text[24];
-        std::snprintf(text, sizeof text, "%014lld ", static_cast<long long>(line));
-        EXPECT_EQ(lines.ShownLine(line).text, text);
-    }
+          ResultLines::LinesPerMark + 1, Count / 2, Count - 2, Count - 1, int64_t{3}})
+        EXPECT_EQ(lines.ShownLine(line).text.toStdString(), NumberedLine(line));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "resultfile/ResultViewer.h"
 #include "resultfile/ResultView.h"
 #include "resultfile/Windows1251.h"
+#include "support/NumberedLines.h"
 #include "support/WindowFixture.h"
 
 #include <QAction>
@@ -79,9 +80,7 @@ std::string NumberedLines(int count, const char* end) {
 }
 
 // Line k of a large file: as long as a line of a run, and different from every other line.
-QString LargeLine(int64_t k) {
-    return QStringLiteral("%1 ").arg(k, 14, 10, QLatin1Char('0'));
-}
+QString LargeLine(int64_t k) { return QString::fromStdString(NumberedLine(k)); }
 } // namespace
 
 class ResultViewerTest : public QObject {
@@ -219,14 +218,7 @@ class ResultViewerTest : public QObject {
         WindowFixture window;
         TForm1& form = window.Open();
         constexpr int64_t Lines = 2000000; // 34 MB, far more than the first step counts
-        std::string bytes;
-        bytes.reserve(Lines * 17);
-        for (int64_t k = 0; k < Lines; ++k) {
-            char line[24];
-            std::snprintf(line, sizeof line, "%014lld \r\n", static_cast<long long>(k));
-            bytes += line;
-        }
-        WriteWholeFile(window.folder.Path() / "large.txt", bytes);
+        WriteWholeFile(window.folder.Path() / "large.txt", NumberedLines(Lines));
 
         ResultViewer* viewer = OpenViewer(form, window.folder.FilePath("large.txt"));
         ResultView* view = viewer->View();
