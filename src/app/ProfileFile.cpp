@@ -1,5 +1,7 @@
 #include "app/ProfileFile.h"
 
+#include "resultfile/SystemCalls.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -13,14 +15,6 @@ namespace {
 
 // The most that is read or moved at a time. A line longer than this grows the buffer.
 constexpr size_t BlockBytes = size_t{256} * 1024;
-
-// Runs a system call again while a signal interrupts it.
-template <typename Call> auto Retried(Call call) {
-    auto result = call();
-    while (result < 0 && errno == EINTR)
-        result = call();
-    return result;
-}
 
 // An open descriptor, closed when it goes.
 class Descriptor {
@@ -43,16 +37,11 @@ class Descriptor {
     int fd_;
 };
 
-// The file, if it is a regular file (or a link to one). The open itself never waits: a FIFO
-// would wait for a writer or a reader for ever. And nothing else is kept: a FIFO or a
-// terminal can block every read, and a device such as /dev/zero never ends.
-Descriptor OpenRegularFile(const std::string& path, int flags) {
-    Descriptor file(
-        Retried([&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666); }));
+// The file, if it is a regular file (or a link to one): a FIFO or a terminal can block every
+// read, and a device such as /dev/zero never ends.
+Descriptor OpenSettingsFile(const std::string& path, int flags) {
     struct stat status;
-    if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return Descriptor(-1);
-    return file;
+    return Descriptor(OpenRegularFile(path.c_str(), flags, status));
 }
 
 // Hands the file's text, from its first byte, to the scan in pieces of whole lines, until
@@ -101,33 +90,6 @@ bool ScanFile(int fd, profile::SectionScan& scan) {
     }
 }
 
-// Exactly count bytes at offset; false when they cannot all be read.
-bool ReadAt(int fd, char* bytes, size_t count, uint64_t offset) {
-    while (count > 0) {
-        const ssize_t got =
-            Retried([&] { return ::pread(fd, bytes, count, static_cast<off_t>(offset)); });
-        if (got <= 0)
-            return false;
-        bytes += got;
-        count -= static_cast<size_t>(got);
-        offset += static_cast<uint64_t>(got);
-    }
-    return true;
-}
-
-bool WriteAt(int fd, const char* bytes, size_t count, uint64_t offset) {
-    while (count > 0) {
-        const ssize_t put =
-            Retried([&] { return ::pwrite(fd, bytes, count, static_cast<off_t>(offset)); });
-        if (put <= 0)
-            return false;
-        bytes += put;
-        count -= static_cast<size_t>(put);
-        offset += static_cast<uint64_t>(put);
-    }
-    return true;
-}
-
 // Moves the bytes from `from` to the file's end by `delta`: from the back when the text
 // grows and from the front when it shrinks, so no byte is overwritten before it has moved.
 bool MoveTail(int fd, uint64_t from, uint64_t size, int64_t delta) {
@@ -137,7 +99,8 @@ bool MoveTail(int fd, uint64_t from, uint64_t size, int64_t delta) {
             static_cast<size_t>(std::min<uint64_t>(BlockBytes, size - from - moved));
         const uint64_t source = delta > 0 ? size - moved - count : from + moved;
         const uint64_t target = source + static_cast<uint64_t>(delta); // wraps back for a shrink
-        if (!ReadAt(fd, buffer.get(), count, source) || !WriteAt(fd, buffer.get(), count, target))
+        if (!ReadExactly(fd, buffer.get(), count, source) ||
+            !WriteExactly(fd, buffer.get(), count, target))
             return false;
         moved += count;
     }
@@ -157,7 +120,7 @@ bool WriteSplices(int fd, uint64_t size, const std::vector<profile::Splice>& spl
     uint64_t begin = splices.front().begin;
     uint64_t end = splices.back().end;
     std::string old(end - begin, '\0');
-    if (!ReadAt(fd, old.data(), old.size(), begin))
+    if (!ReadExactly(fd, old.data(), old.size(), begin))
         return false;
     std::string text;
     for (uint64_t from = begin; const profile::Splice& splice : splices) {
@@ -186,7 +149,7 @@ bool WriteSplices(int fd, uint64_t size, const std::vector<profile::Splice>& spl
     }
     if (delta != 0 && !MoveTail(fd, end, size, delta))
         return false;
-    if (!WriteAt(fd, text.data(), text.size(), begin))
+    if (!WriteExactly(fd, text.data(), text.size(), begin))
         return false;
     return newSize >= size ||
            Retried([&] { return ::ftruncate(fd, static_cast<off_t>(newSize)); }) == 0;
@@ -212,7 +175,7 @@ int32_t ProfileSection::ReadInteger(std::string_view key, int32_t defaultValue) 
 ProfileSection ProfileFile::ReadSection(std::string_view section,
                                         const std::vector<std::string_view>& keys) const {
     profile::SectionScan scan(section, keys);
-    const Descriptor file = OpenRegularFile(path_, O_RDONLY);
+    const Descriptor file = OpenSettingsFile(path_, O_RDONLY);
     const bool read = file.IsOpen() && ScanFile(file.Get(), scan);
     ProfileSection found;
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -236,7 +199,7 @@ int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
 
 void ProfileFile::WriteSection(std::string_view section,
                                const std::vector<profile::Setting>& settings) {
-    Descriptor file = OpenRegularFile(path_, O_RDWR | O_CREAT);
+    Descriptor file = OpenSettingsFile(path_, O_RDWR | O_CREAT);
     profile::SectionScan scan(section, profile::KeysOf(settings));
     // A file that is there but cannot be read is not taken as empty: rewriting it would
     // throw away every other setting in it.

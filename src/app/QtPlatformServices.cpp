@@ -2,6 +2,7 @@
 
 #include "app/AppTitle.h"
 #include "app/WaylandWindowSize.h"
+#include "app/WindowPlacement.h"
 #include "resultfile/SaveDialog.h"
 
 #include <QApplication>
@@ -46,10 +47,9 @@ class ScreenCentredBox : public QMessageBox {
         if (PlatformIsWayland())
             return;
         const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+        const QRect available = screen->availableGeometry();
         // move() places the frame, so the frame is what is centred.
-        QRect frame(QPoint(), frameGeometry().size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        move(CentreOver(available, frameGeometry().size(), available));
     }
 };
 

@@ -24,8 +24,6 @@ TForm1::TForm1(PlatformServices& services, QWidget* parent) : QWidget(parent), s
     FocusFirstControl();
 }
 
-TForm1::~TForm1() = default;
-
 QRadioButton* TForm1::GameButton(int code) const {
     return qobject_cast<QRadioButton*>(GameGroup->button(code));
 }

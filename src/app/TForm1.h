@@ -39,7 +39,6 @@ class TForm1 : public QWidget {
   public:
     // Builds the layout, then runs FormCreate, which reads the settings file.
     explicit TForm1(PlatformServices& services, QWidget* parent = nullptr);
-    ~TForm1() override;
 
     enum class CloseAction { Free };
 

@@ -1,6 +1,7 @@
 #include "resultfile/ResultLines.h"
 
 #include "resultfile/LineEnds.h"
+#include "resultfile/SystemCalls.h"
 #include "resultfile/Windows1251.h"
 
 #include <QFile>
@@ -59,12 +60,10 @@ void ResultLines::OpenFile() {
     inode_ = info.st_ino;
     if (!S_ISREG(info.st_mode))
         return;
-    // Non-blocking, so whatever is put at the path meanwhile cannot hang the window on open.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != device_ ||
-        info.st_ino != inode_) {
+    // Whatever is put at the path meanwhile cannot hang the window on open, and must be the
+    // file just looked at.
+    const int fd = OpenRegularFile(name.constData(), O_RDONLY, info);
+    if (fd >= 0 && (info.st_dev != device_ || info.st_ino != inode_)) {
         ::close(fd);
         return;
     }
@@ -166,9 +165,10 @@ void ResultLines::KeepSamples(const char* bytes, size_t count) {
 
 bool ResultLines::SamplesStillMatch() {
     std::string now(SampleBytes, '\0');
-    return ReadExactly(0, now.data(), head_.size()) &&
+    const auto tailStart = static_cast<uint64_t>(scanned_) - tail_.size();
+    return fd_ >= 0 && ReadExactly(fd_, now.data(), head_.size(), 0) &&
            std::memcmp(now.data(), head_.data(), head_.size()) == 0 &&
-           ReadExactly(scanned_ - static_cast<int64_t>(tail_.size()), now.data(), tail_.size()) &&
+           ReadExactly(fd_, now.data(), tail_.size(), tailStart) &&
            std::memcmp(now.data(), tail_.data(), tail_.size()) == 0;
 }
 
@@ -209,27 +209,8 @@ ResultLines::Change ResultLines::Refresh() {
 ssize_t ResultLines::ReadAt(int64_t offset, size_t count) {
     if (fd_ < 0)
         return 0;
-    ssize_t got;
-    do
-        got = ::pread(fd_, buffer_.data(), std::min(count, buffer_.size()), offset);
-    while (got < 0 && errno == EINTR);
-    return got;
-}
-
-bool ResultLines::ReadExactly(int64_t offset, char* into, size_t count) {
-    while (count > 0) {
-        if (fd_ < 0)
-            return false;
-        const ssize_t got = ::pread(fd_, into, count, offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        into += got;
-        offset += got;
-        count -= static_cast<size_t>(got);
-    }
-    return true;
+    return Retried(
+        [&] { return ::pread(fd_, buffer_.data(), std::min(count, buffer_.size()), offset); });
 }
 
 // Where line `line` starts: from the nearest mark, or from the line after the last one read

@@ -86,7 +86,6 @@ class ResultLines {
     // Reads up to `count` bytes at `offset` into the buffer; what pread returned, retried
     // when a signal cut it short.
     ssize_t ReadAt(int64_t offset, size_t count);
-    bool ReadExactly(int64_t offset, char* into, size_t count);
 
     QString path_;
     int fd_ = -1;

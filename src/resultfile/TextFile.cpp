@@ -1,6 +1,7 @@
 #include "resultfile/TextFile.h"
 
 #include "resultfile/InOutFailure.h"
+#include "resultfile/SystemCalls.h"
 
 #include <QFile>
 #include <cerrno>
@@ -51,10 +52,8 @@ void TextFile::Open(int flags) {
         fd_ = -1;
     }
     const FileStep step = (flags & O_CREAT) ? FileStep::Create : FileStep::Append;
-    int fd;
-    do
-        fd = ::open(path_.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
+    const int fd =
+        Retried([&] { return ::open(path_.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666); });
     if (fd < 0)
         throw InOutFailure(InOutCode(errno, step));
     fd_ = fd;
@@ -63,11 +62,7 @@ void TextFile::Open(int flags) {
 // True when the pipe has room again, or its reader has gone, which the next write tells.
 bool TextFile::WaitForRoom() const {
     pollfd wanted = {fd_, POLLOUT, 0};
-    int ready;
-    do
-        ready = ::poll(&wanted, 1, ReaderPatienceMs);
-    while (ready < 0 && errno == EINTR);
-    return ready > 0;
+    return Retried([&] { return ::poll(&wanted, 1, ReaderPatienceMs); }) > 0;
 }
 
 // The descriptor is still open and its offset is just past the bytes written, so the file's

@@ -87,8 +87,9 @@ start_xvfb() {
     wait_for 10 xdpyinfo >/dev/null || skip "Xvfb does not answer"
 }
 
-# A viewer that only notes what it was asked to open, in place of the desktop's.
-fake_viewer() {
+# The desktop's open (xdg-open), in place of the real one: it only notes what it was asked to
+# open, so a check can tell that nothing was handed to the desktop.
+fake_desktop_open() {
     mkdir -p "$scratch/bin"
     cat >"$scratch/bin/xdg-open" <<VIEWER
 #!/bin/sh

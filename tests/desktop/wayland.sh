@@ -31,7 +31,7 @@ sleep 1
 alive "$weston" || skip "weston could not start here"
 
 log="$scratch/protocol.log"
-fake_viewer
+fake_desktop_open
 cd "$scratch/run"
 spawn env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tarvelix-check WAYLAND_DEBUG=client \
     "$program" >"$log" 2>&1
