@@ -30,7 +30,6 @@ std::string Cp1251(const char* utf8) {
     return ToWindows1251(QString::fromUtf8(utf8)).toStdString();
 }
 
-const QStringList SixNumbers{"3", "7", "12", "25", "31", "36"};
 
 QStringList Numbers(int from, int to) {
     QStringList list;

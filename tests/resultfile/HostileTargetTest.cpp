@@ -11,6 +11,7 @@
 #include "resultfile/InOutFailure.h"
 #include "resultfile/ResultWriter.h"
 #include "support/ResultFileFolder.h"
+#include "support/RunGame.h"
 #include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
@@ -40,18 +41,10 @@ namespace {
 
 constexpr size_t LineBytes = 20; // "01 02 03 04 05 06 \r\n"
 
-QStringList FirstNumbers(int count) {
-    QStringList list;
-    for (int i = 1; i <= count; ++i)
-        list << QString::number(i);
-    return list;
-}
-
-// "6 из 40" with the list, up to the point where lines are written: the file emptied.
+// "6 из 40" with the list, up to the point where lines are written: the file emptied, and no
+// room asked for, so the writer itself meets whatever the file system or the limit does.
 void StartSixOf40(GeneratorState& state, const QStringList& list, const QString& file) {
-    ApplyGame(state, *FindGame(2));
-    state.N = static_cast<int32_t>(list.size());
-    state.ResultFileName = file;
+    PrepareRun(state, 2, list, file);
     state.HeaderWritten = false;
     EmptyResultFile(state);
     CopyListToNumbers(state, list);
@@ -73,16 +66,8 @@ void WriteEveryLine(GeneratorState& state, const std::function<void(int)>& after
 std::string WholeRun(const QStringList& list) {
     const TempDir folder;
     GeneratorState state;
-    StartSixOf40(state, list, folder.FilePath("whole.txt"));
-    WriteEveryLine(state);
+    RunGame(state, 2, list, folder.FilePath("whole.txt"));
     return ReadWholeFile(folder.Path() / "whole.txt");
-}
-
-size_t HeaderLength(const std::string& bytes) {
-    size_t end = 0;
-    for (int line = 0; line < 3; ++line)
-        end = bytes.find("\r\n", end) + 2;
-    return end;
 }
 
 // Runs body in a forked child and gives what it returned, or the code of the InOutFailure
@@ -187,7 +172,7 @@ class FifoTarget : public ResultFileFolder, public testing::WithParamInterface<F
 TEST_P(FifoTarget, NeverHangsAndFailsOnlyAsItsReaderMakesIt) {
     const FifoCase& c = GetParam();
     ASSERT_EQ(::mkfifo(filePath.c_str(), 0600), 0);
-    const QStringList list = FirstNumbers(15); // 5005 lines, more than a pipe holds
+    const QStringList list = Numbers(1, 15); // 5005 lines, more than a pipe holds
     const std::string whole = WholeRun(list);
     const int result = InChild([&] {
         KeepFileSignalsAsErrors(); // as the program does: no death by SIGPIPE
@@ -240,7 +225,7 @@ class FileSizeLimit : public ResultFileFolder, public testing::WithParamInterfac
 
 TEST_P(FileSizeLimit, IsRefusedUpFrontOrCutBackToWholeLines) {
     const LimitCase& c = GetParam();
-    const QStringList list = FirstNumbers(12); // 924 lines
+    const QStringList list = Numbers(1, 12); // 924 lines
     const std::string whole = WholeRun(list);
     const uint64_t header = HeaderLength(whole);
     WriteWholeFile(filePath, "earlier result\r\n");
@@ -250,11 +235,12 @@ TEST_P(FileSizeLimit, IsRefusedUpFrontOrCutBackToWholeLines) {
         const struct rlimit fileSize = {limit, limit};
         if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
             return 253;
-        ApplyGame(state, *FindGame(2));
-        state.N = static_cast<int32_t>(list.size());
-        if (c.roomChecked)
-            CheckRoomFor(file, ResultFileSize(state, list));
-        StartSixOf40(state, list, file);
+        if (c.roomChecked) { // as the start button starts a run: room asked for first
+            PrepareRun(state, 2, list, file);
+            StartRun(state, list);
+        } else {
+            StartSixOf40(state, list, file);
+        }
         WriteEveryLine(state);
         return 0;
     });
@@ -294,7 +280,7 @@ TEST(SmallDisk, ADiskFilledMidRunLeavesWholeLinesOnly) {
     const fs::path disk = SmallDisk();
     if (disk.empty())
         GTEST_SKIP() << "needs the small disk of on-small-disk.sh";
-    const QStringList list = FirstNumbers(12);
+    const QStringList list = Numbers(1, 12);
     const std::string whole = WholeRun(list);
     const fs::path target = disk / "result.txt";
     GeneratorState state;

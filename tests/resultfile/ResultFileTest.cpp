@@ -34,18 +34,6 @@ QStringList DecodeLines(std::string_view bytes) {
     return lines;
 }
 
-// Where the three header lines end.
-size_t HeaderLength(const std::string& bytes) {
-    size_t end = 0;
-    for (int line = 0; line < 3; ++line) {
-        end = bytes.find("\r\n", end);
-        if (end == std::string::npos)
-            return bytes.size();
-        end += 2;
-    }
-    return end;
-}
-
 class ResultFile : public ResultFileFolder {};
 
 TEST_F(ResultFile, MatchesTheWorkedExamplesByteForByte) {

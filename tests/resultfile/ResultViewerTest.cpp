@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 const fs::path Fixtures = TARVELIX_FIXTURES;
-const QStringList SixNumbers{"3", "7", "12", "25", "31", "36"};
 
 // The window with `path` chosen as the result file, and the viewer ToolButton2 opens for it.
 ResultViewer* OpenViewer(TForm1& form, const QString& path) {
@@ -72,7 +71,8 @@ void Do(ResultView* view, const QString& step) {
     }
 }
 
-std::string NumberedLines(int count, const char* end) {
+// "line 1" to "line <count>", each followed by `end`.
+std::string ShortLines(int count, const char* end) {
     std::string bytes;
     for (int line = 1; line <= count; ++line)
         bytes += "line " + std::to_string(line) + end;
@@ -163,9 +163,9 @@ class ResultViewerTest : public QObject {
             << "Ctrl+End Shift+Up Shift+Up" << 98 << "line 98\nline 99\nline 100\n";
         QTest::newRow("Ctrl+End, Ctrl+Home") << "Ctrl+End Ctrl+Home" << 1 << "line 1\n";
         QTest::newRow("Shift+Ctrl+Home from the end selects all")
-            << "Ctrl+End Shift+Ctrl+Home" << 1 << QString::fromStdString(NumberedLines(100, "\n"));
+            << "Ctrl+End Shift+Ctrl+Home" << 1 << QString::fromStdString(ShortLines(100, "\n"));
         QTest::newRow("Ctrl+A") << "Down Ctrl+A" << 100
-                                << QString::fromStdString(NumberedLines(100, "\n"));
+                                << QString::fromStdString(ShortLines(100, "\n"));
         QTest::newRow("PgDn, PgUp come back") << "PgDown PgDown PgUp PgUp" << 1 << "line 1\n";
         QTest::newRow("Up and PgUp stop at the first line") << "Up PgUp" << 1 << "line 1\n";
         QTest::newRow("Down and PgDn stop at the last line")
@@ -184,7 +184,7 @@ class ResultViewerTest : public QObject {
         QFETCH(QString, copied);
         WindowFixture window;
         TForm1& form = window.Open();
-        WriteWholeFile(window.folder.Path() / "lines.txt", NumberedLines(100, "\r\n"));
+        WriteWholeFile(window.folder.Path() / "lines.txt", ShortLines(100, "\r\n"));
         ResultViewer* viewer = OpenViewer(form, window.folder.FilePath("lines.txt"));
         ResultView* view = viewer->View();
         viewer->resize(400, 300); // a page of fewer than 100 lines

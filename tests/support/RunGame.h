@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
 
 // A run as the window makes it once the list has passed its checks, without the window.
 // Game 0 stands for no game in force.
@@ -34,6 +35,19 @@ inline void RunGame(GeneratorState& state, int32_t game, const QStringList& list
                     const QString& file) {
     RunToTheEnd unwatched;
     RunGame(state, game, list, file, unwatched);
+}
+
+// Where the three header lines of a result file end; the whole length when they are not all
+// there.
+inline size_t HeaderLength(const std::string& bytes) {
+    size_t end = 0;
+    for (int line = 0; line < 3; ++line) {
+        end = bytes.find("\r\n", end);
+        if (end == std::string::npos)
+            return bytes.size();
+        end += 2;
+    }
+    return end;
 }
 
 inline QStringList Numbers(int from, int to) {

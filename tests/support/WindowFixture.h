@@ -34,6 +34,9 @@ struct WindowFixture {
 
 // What a user does and sees, in the words of the window.
 
+// The numbers of the worked example, resultfile/fixtures/FiveOf36.txt under "5 из 36".
+inline const QStringList SixNumbers{"3", "7", "12", "25", "31", "36"};
+
 inline void ChooseGame(TForm1& form, int game) {
     form.GameButton(game)->click();
 }
