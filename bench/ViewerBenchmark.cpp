@@ -16,9 +16,9 @@
 #include "entry/GeneratorState.h"
 #include "generate/Enumeration.h"
 #include "resultfile/ResultFormat.h"
-#include "resultfile/ResultLines.h"
-#include "resultfile/ResultView.h"
-#include "resultfile/ResultViewer.h"
+#include "viewer/ResultLines.h"
+#include "viewer/ResultView.h"
+#include "viewer/ResultViewer.h"
 #include "support/FakePlatformServices.h"
 #include "support/TempDir.h"
 

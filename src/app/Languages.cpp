@@ -1,6 +1,6 @@
 #include "app/LanguageTexts.h"
 #include "app/TForm1.h"
-#include "resultfile/ResultViewer.h"
+#include "viewer/ResultViewer.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

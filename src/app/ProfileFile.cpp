@@ -1,10 +1,9 @@
 #include "app/ProfileFile.h"
 
-#include "resultfile/SystemCalls.h"
+#include "shared/SystemCalls.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -16,74 +15,43 @@ namespace {
 // The most that is read or moved at a time. A line longer than this grows the buffer.
 constexpr size_t BlockBytes = size_t{256} * 1024;
 
-// An open descriptor, closed when it goes.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-    bool IsOpen() const { return fd_ >= 0; }
-    int Get() const { return fd_; }
-    // False when closing reports that written bytes were lost.
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0 || errno == EINTR; }
-
-  private:
-    int fd_;
-};
-
 // The file, if it is a regular file (or a link to one): a FIFO or a terminal can block every
 // read, and a device such as /dev/zero never ends.
 Descriptor OpenSettingsFile(const std::string& path, int flags) {
     struct stat status;
-    return Descriptor(OpenRegularFile(path.c_str(), flags, status));
+    return OpenRegularFile(path.c_str(), flags, status);
 }
 
 // Hands the file's text, from its first byte, to the scan in pieces of whole lines, until
 // the scan has seen enough or the file ends. False when the file cannot be read.
 bool ScanFile(int fd, profile::SectionScan& scan) {
-    size_t capacity = BlockBytes;
-    std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::malloc(capacity)),
-                                                       &std::free);
-    if (!buffer)
-        return false;
+    std::vector<char> buffer(BlockBytes);
     size_t held = 0;     // bytes in the buffer, from the start of a line
     size_t searched = 0; // how many of them are known to hold no line end
     uint64_t offset = 0; // where the buffer's first byte is in the file
     for (;;) {
-        if (held == capacity) {
-            // Only a line longer than the buffer gets here. Growing by doubling keeps the
-            // copying linear, and realloc copies only what the buffer holds.
-            char* grown = static_cast<char*>(std::realloc(buffer.get(), capacity * 2));
-            if (!grown)
-                return false;
-            (void)buffer.release();
-            buffer.reset(grown);
-            capacity *= 2;
-        }
+        // Only a line longer than the buffer fills it. Growing by doubling keeps the copying
+        // linear.
+        if (held == buffer.size())
+            buffer.resize(buffer.size() * 2);
         const ssize_t count =
-            Retried([&] { return ::read(fd, buffer.get() + held, capacity - held); });
+            Retried([&] { return ::read(fd, buffer.data() + held, buffer.size() - held); });
         if (count < 0)
             return false;
         if (count == 0) {
-            scan.Take({buffer.get(), held}, offset); // a last line without a line end
+            scan.Take({buffer.data(), held}, offset); // a last line without a line end
             return true;
         }
         held += static_cast<size_t>(count);
-        const void* last = ::memrchr(buffer.get() + searched, '\n', held - searched);
+        const void* last = ::memrchr(buffer.data() + searched, '\n', held - searched);
         if (!last) {
             searched = held;
             continue;
         }
-        const size_t whole = static_cast<size_t>(static_cast<const char*>(last) - buffer.get()) + 1;
-        if (!scan.Take({buffer.get(), whole}, offset))
+        const size_t whole = static_cast<size_t>(static_cast<const char*>(last) - buffer.data()) + 1;
+        if (!scan.Take({buffer.data(), whole}, offset))
             return true;
-        std::memmove(buffer.get(), buffer.get() + whole, held - whole);
+        std::memmove(buffer.data(), buffer.data() + whole, held - whole);
         offset += whole;
         held -= whole;
         searched = held;
@@ -207,7 +175,7 @@ void ProfileFile::WriteSection(std::string_view section,
     if (!file.IsOpen() || !ScanFile(file.Get(), scan) || ::fstat(file.Get(), &status) != 0)
         throw ProfileWriteError(path_);
     const uint64_t size = static_cast<uint64_t>(status.st_size);
-    if (!WriteSplices(file.Get(), size, profile::SplicesFor(scan, settings)) || !file.Close())
+    if (!WriteSplices(file.Get(), size, profile::SplicesFor(scan, settings)) || file.Close() != 0)
         throw ProfileWriteError(path_);
 }
 

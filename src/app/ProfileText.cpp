@@ -1,6 +1,7 @@
 #include "app/ProfileText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -292,26 +293,15 @@ bool ParseInteger(std::string_view text, int32_t& value) {
         base = 16;
         text.remove_prefix(1);
     }
-    if (text.empty())
+    // Unsigned, so from_chars takes digits only, no second sign.
+    uint32_t pattern = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pattern, base);
+    if (error != std::errc() || end != text.data() + text.size())
         return false;
-    const uint64_t limit = base == 16 ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
-    uint64_t magnitude = 0;
-    for (const char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return false;
-        magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-        if (magnitude > limit) // checked at each digit, so it never overflows
-            return false;
-    }
+    const uint32_t decimalLimit = negative ? 0x80000000u : 0x7FFFFFFFu;
+    if (base == 10 && pattern > decimalLimit)
+        return false;
     // Negated in 32 bits, so "-0x80000000" wraps to itself.
-    const uint32_t pattern = static_cast<uint32_t>(magnitude);
     value = static_cast<int32_t>(negative ? 0u - pattern : pattern);
     return true;
 }

@@ -1,8 +1,8 @@
 #include "app/TForm1.h"
 
 #include "app/ErrorBoxText.h"
-#include "app/PlatformServices.h"
-#include "app/WindowPlacement.h"
+#include "shared/PlatformServices.h"
+#include "shared/WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

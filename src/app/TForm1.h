@@ -7,7 +7,6 @@
 //   app/Languages.cpp           RussianLang, EnglishLang and the two language buttons
 //   app/SettingsHandlers.cpp    FormCreate and FormClose, the settings file
 //   entry/GameSelection.cpp     RadioButton1Click, ChoiceButtonClick, Update_N
-//   entry/GameRadioButton.cpp   which game button Tab reaches
 //   entry/NumberListHandlers.cpp  add, delete, clear and fill the list
 //   entry/Error.cpp             Error, the warning for a user's mistake
 //   generate/Run.cpp            Run, the start button
@@ -17,7 +16,7 @@
 // becomes the default error box. User mistakes never throw: they go through Error.
 
 #include "entry/GeneratorState.h"
-#include "resultfile/SaveDialog.h"
+#include "shared/SaveDialog.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "app/TForm1.h"
 
-#include "app/Icons.h"
+#include "shared/Icons.h"
 #include "app/LanguageTexts.h"
-#include "app/WaylandWindowSize.h"
+#include "shared/WaylandWindowSize.h"
 #include "entry/GameRadioButton.h"
 #include "entry/StatusBar.h"
 

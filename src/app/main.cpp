@@ -1,8 +1,8 @@
-#include "app/AppTitle.h"
-#include "app/FileSignals.h"
-#include "app/Icons.h"
-#include "app/PlatformChoice.h"
-#include "app/QtPlatformServices.h"
+#include "shared/AppTitle.h"
+#include "shared/FileSignals.h"
+#include "shared/Icons.h"
+#include "shared/PlatformChoice.h"
+#include "shared/QtPlatformServices.h"
 #include "app/TForm1.h"
 
 #include <QApplication>

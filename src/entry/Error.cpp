@@ -1,4 +1,4 @@
-#include "app/PlatformServices.h"
+#include "shared/PlatformServices.h"
 #include "app/TForm1.h"
 #include "entry/ErrorMessages.h"
 

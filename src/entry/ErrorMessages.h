@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/InterfaceLanguage.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QString>
 #include <cstdint>

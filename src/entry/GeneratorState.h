@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry/InterfaceLanguage.h"
-#include "resultfile/TextFile.h"
+#include "shared/InterfaceLanguage.h"
+#include "shared/TextFile.h"
 
 #include <QString>
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "entry/StatusBar.h"
 #include "generate/Generation.h"
 #include "generate/RunProgressDialog.h"
-#include "resultfile/ResultViewer.h"
+#include "viewer/ResultViewer.h"
 
 #include <QListWidget>
 #include <QScopeGuard>

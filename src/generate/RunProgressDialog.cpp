@@ -1,8 +1,8 @@
 #include "generate/RunProgressDialog.h"
 
-#include "app/AppTitle.h"
-#include "app/WaylandWindowSize.h"
-#include "app/OverTheWindow.h"
+#include "shared/AppTitle.h"
+#include "shared/WaylandWindowSize.h"
+#include "shared/OverTheWindow.h"
 
 #include <QFileInfo>
 #include <QProgressDialog>

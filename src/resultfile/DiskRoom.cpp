@@ -1,6 +1,6 @@
 #include "resultfile/DiskRoom.h"
 
-#include "resultfile/InOutFailure.h"
+#include "shared/InOutFailure.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "app/PlatformServices.h"
+#include "shared/PlatformServices.h"
 #include "app/TForm1.h"
-#include "resultfile/ResultViewer.h"
+#include "viewer/ResultViewer.h"
 
 #include <QFileInfo>
 

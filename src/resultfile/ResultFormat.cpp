@@ -1,7 +1,7 @@
 #include "resultfile/ResultFormat.h"
 
 #include "entry/GeneratorState.h"
-#include "resultfile/Windows1251.h"
+#include "shared/Windows1251.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 // The main window: its layout, game selection, warnings and the two interface languages.
 
 #include "app/ErrorBoxText.h"
-#include "app/QtPlatformServices.h"
+#include "shared/QtPlatformServices.h"
 #include "support/WindowFixture.h"
 
 #include <QAccessible>

@@ -6,7 +6,7 @@
 #include "generate/Generation.h"
 #include "generate/RunProgress.h"
 #include "resultfile/DiskRoom.h"
-#include "resultfile/InOutFailure.h"
+#include "shared/InOutFailure.h"
 #include "support/ResultFileFolder.h"
 #include "support/RunGame.h"
 #include "support/SmallDisk.h"

@@ -1,7 +1,8 @@
 // The start button end to end: the list, the file choice, the result file on disk and the
 // viewer that shows it, and how a refusal or a failure leaves things.
 
-#include "resultfile/Windows1251.h"
+#include "shared/Windows1251.h"
+#include "support/Numbers.h"
 #include "support/SmallDisk.h"
 #include "support/WindowFixture.h"
 
@@ -28,14 +29,6 @@ const fs::path Fixtures = TARVELIX_FIXTURES;
 
 std::string Cp1251(const char* utf8) {
     return ToWindows1251(QString::fromUtf8(utf8)).toStdString();
-}
-
-
-QStringList Numbers(int from, int to) {
-    QStringList list;
-    for (int i = from; i <= to; ++i)
-        list << QString::number(i);
-    return list;
 }
 
 // The header of a full 6 of 40 run.

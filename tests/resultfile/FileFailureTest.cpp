@@ -2,7 +2,7 @@
 #include "entry/GeneratorState.h"
 #include "generate/Enumeration.h"
 #include "generate/Generation.h"
-#include "resultfile/InOutFailure.h"
+#include "shared/InOutFailure.h"
 #include "resultfile/ResultWriter.h"
 #include "support/ResultFileFolder.h"
 #include "support/RunGame.h"

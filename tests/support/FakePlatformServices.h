@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PlatformServices.h"
-#include "resultfile/SaveDialog.h"
+#include "shared/PlatformServices.h"
+#include "shared/SaveDialog.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,6 +4,7 @@
 #include "entry/GeneratorState.h"
 #include "generate/Generation.h"
 #include "generate/RunProgress.h"
+#include "support/Numbers.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,11 +49,4 @@ inline size_t HeaderLength(const std::string& bytes) {
         end += 2;
     }
     return end;
-}
-
-inline QStringList Numbers(int from, int to) {
-    QStringList list;
-    for (int i = from; i <= to; ++i)
-        list << QString::number(i);
-    return list;
 }

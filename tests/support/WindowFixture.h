@@ -2,8 +2,8 @@
 
 #include "app/TForm1.h"
 #include "entry/StatusBar.h"
-#include "resultfile/ResultView.h"
-#include "resultfile/ResultViewer.h"
+#include "viewer/ResultView.h"
+#include "viewer/ResultViewer.h"
 #include "support/FakePlatformServices.h"
 #include "support/TempDir.h"
 

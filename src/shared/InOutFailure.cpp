@@ -1,4 +1,4 @@
-#include "resultfile/InOutFailure.h"
+#include "shared/InOutFailure.h"
 
 #include <cerrno>
 #include <cstdio>

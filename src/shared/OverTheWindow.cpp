@@ -1,6 +1,6 @@
-#include "app/OverTheWindow.h"
+#include "shared/OverTheWindow.h"
 
-#include "app/WindowPlacement.h"
+#include "shared/WindowPlacement.h"
 
 #include <QEvent>
 #include <QScreen>

@@ -1,7 +1,7 @@
-#include "resultfile/TextFile.h"
+#include "shared/TextFile.h"
 
-#include "resultfile/InOutFailure.h"
-#include "resultfile/SystemCalls.h"
+#include "shared/InOutFailure.h"
+#include "shared/SystemCalls.h"
 
 #include <QFile>
 #include <cerrno>
@@ -19,11 +19,6 @@ constexpr int NotOpen = 103;
 constexpr int ReaderPatienceMs = 3000;
 } // namespace
 
-TextFile::~TextFile() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
 void TextFile::Bind(const QString& path) {
     path_ = QFile::encodeName(path).toStdString();
     bound_ = true;
@@ -39,29 +34,24 @@ void TextFile::Append() {
 
 void TextFile::Fail(int errnum, FileStep step) {
     const int code = InOutCode(errnum, step);
-    ::close(fd_);
-    fd_ = -1;
+    file_.Reset();
     throw InOutFailure(code);
 }
 
 void TextFile::Open(int flags) {
     if (!bound_)
         throw InOutFailure(NotBound);
-    if (fd_ >= 0) { // a handle opened again lets go of its old descriptor first
-        ::close(fd_);
-        fd_ = -1;
-    }
+    file_.Reset(); // a handle opened again lets go of its old descriptor first
     const FileStep step = (flags & O_CREAT) ? FileStep::Create : FileStep::Append;
-    const int fd =
-        Retried([&] { return ::open(path_.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666); });
-    if (fd < 0)
+    file_ = Descriptor(
+        Retried([&] { return ::open(path_.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666); }));
+    if (!file_.IsOpen())
         throw InOutFailure(InOutCode(errno, step));
-    fd_ = fd;
 }
 
 // True when the pipe has room again, or its reader has gone, which the next write tells.
 bool TextFile::WaitForRoom() const {
-    pollfd wanted = {fd_, POLLOUT, 0};
+    pollfd wanted = {file_.Get(), POLLOUT, 0};
     return Retried([&] { return ::poll(&wanted, 1, ReaderPatienceMs); }) > 0;
 }
 
@@ -70,19 +60,19 @@ bool TextFile::WaitForRoom() const {
 void TextFile::CutBack(size_t written) const {
     if (written == 0)
         return;
-    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    const off_t end = ::lseek(file_.Get(), 0, SEEK_CUR);
     if (end < static_cast<off_t>(written))
         return; // a pipe keeps what it took; nothing can be cut there
-    if (::ftruncate(fd_, end - static_cast<off_t>(written)) != 0)
+    if (::ftruncate(file_.Get(), end - static_cast<off_t>(written)) != 0)
         return; // the failure that brought us here is the one to report
 }
 
 void TextFile::Write(const char* bytes, size_t count) {
-    if (fd_ < 0)
+    if (!file_.IsOpen())
         throw InOutFailure(NotOpen);
     size_t done = 0;
     while (done < count) {
-        const ssize_t written = ::write(fd_, bytes + done, count - done);
+        const ssize_t written = ::write(file_.Get(), bytes + done, count - done);
         if (written > 0) {
             done += static_cast<size_t>(written);
             continue;
@@ -98,11 +88,8 @@ void TextFile::Write(const char* bytes, size_t count) {
 }
 
 void TextFile::Close() {
-    if (fd_ < 0)
+    if (!file_.IsOpen())
         throw InOutFailure(NotOpen);
-    const int fd = fd_;
-    fd_ = -1;
-    // close() is not retried on EINTR: on Linux the descriptor is gone either way.
-    if (::close(fd) != 0 && errno != EINTR)
-        throw InOutFailure(InOutCode(errno, FileStep::Close));
+    if (const int error = file_.Close())
+        throw InOutFailure(InOutCode(error, FileStep::Close));
 }

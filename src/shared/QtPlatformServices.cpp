@@ -1,9 +1,9 @@
-#include "app/QtPlatformServices.h"
+#include "shared/QtPlatformServices.h"
 
-#include "app/AppTitle.h"
-#include "app/WaylandWindowSize.h"
-#include "app/WindowPlacement.h"
-#include "resultfile/SaveDialog.h"
+#include "shared/AppTitle.h"
+#include "shared/WaylandWindowSize.h"
+#include "shared/WindowPlacement.h"
+#include "shared/SaveDialog.h"
 
 #include <QApplication>
 #include <QDBusConnection>

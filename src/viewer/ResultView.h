@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resultfile/ResultLines.h"
+#include "viewer/ResultLines.h"
 
 #include <QAbstractScrollArea>
 #include <QStringList>

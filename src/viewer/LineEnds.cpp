@@ -1,4 +1,4 @@
-#include "resultfile/LineEnds.h"
+#include "viewer/LineEnds.h"
 
 #include <bit>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "resultfile/ResultLines.h"
+#include "viewer/ResultLines.h"
 
-#include "resultfile/LineEnds.h"
-#include "resultfile/SystemCalls.h"
-#include "resultfile/Windows1251.h"
+#include "viewer/LineEnds.h"
+#include "shared/SystemCalls.h"
+#include "shared/Windows1251.h"
 
 #include <QFile>
 #include <algorithm>
@@ -37,18 +37,14 @@ void ResultLines::Open(const QString& path) {
 }
 
 void ResultLines::Close() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    file_.Reset();
     path_.clear();
     StartOver();
     marks_.shrink_to_fit();
 }
 
 void ResultLines::OpenFile() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    file_.Reset();
     struct stat info;
     const QByteArray name = QFile::encodeName(path_);
     // What is at the path is remembered even when it cannot be read, so looking again tells
@@ -62,12 +58,10 @@ void ResultLines::OpenFile() {
         return;
     // Whatever is put at the path meanwhile cannot hang the window on open, and must be the
     // file just looked at.
-    const int fd = OpenRegularFile(name.constData(), O_RDONLY, info);
-    if (fd >= 0 && (info.st_dev != device_ || info.st_ino != inode_)) {
-        ::close(fd);
+    Descriptor file = OpenRegularFile(name.constData(), O_RDONLY, info);
+    if (file.IsOpen() && (info.st_dev != device_ || info.st_ino != inode_))
         return;
-    }
-    fd_ = fd;
+    file_ = std::move(file);
 }
 
 void ResultLines::StartOver() {
@@ -87,7 +81,7 @@ void ResultLines::StartOver() {
 // Size and time of the open file; false when there is none.
 bool ResultLines::ReadStat() {
     struct stat info;
-    if (fd_ < 0 || ::fstat(fd_, &info) != 0)
+    if (!file_.IsOpen() || ::fstat(file_.Get(), &info) != 0)
         return false;
     size_ = info.st_size;
     modified_ = info.st_mtim;
@@ -166,9 +160,9 @@ void ResultLines::KeepSamples(const char* bytes, size_t count) {
 bool ResultLines::SamplesStillMatch() {
     std::string now(SampleBytes, '\0');
     const auto tailStart = static_cast<uint64_t>(scanned_) - tail_.size();
-    return fd_ >= 0 && ReadExactly(fd_, now.data(), head_.size(), 0) &&
+    return file_.IsOpen() && ReadExactly(file_.Get(), now.data(), head_.size(), 0) &&
            std::memcmp(now.data(), head_.data(), head_.size()) == 0 &&
-           ReadExactly(fd_, now.data(), tail_.size(), tailStart) &&
+           ReadExactly(file_.Get(), now.data(), tail_.size(), tailStart) &&
            std::memcmp(now.data(), tail_.data(), tail_.size()) == 0;
 }
 
@@ -185,7 +179,7 @@ ResultLines::Change ResultLines::Refresh() {
         StartOver();
         return Change::StartedOver;
     }
-    if (fd_ < 0)
+    if (!file_.IsOpen())
         return Change::None; // the same file that cannot be read, or no regular file
     const int64_t knownSize = size_;
     const timespec knownTime = modified_;
@@ -207,10 +201,10 @@ ResultLines::Change ResultLines::Refresh() {
 }
 
 ssize_t ResultLines::ReadAt(int64_t offset, size_t count) {
-    if (fd_ < 0)
+    if (!file_.IsOpen())
         return 0;
     return Retried(
-        [&] { return ::pread(fd_, buffer_.data(), std::min(count, buffer_.size()), offset); });
+        [&] { return ::pread(file_.Get(), buffer_.data(), std::min(count, buffer_.size()), offset); });
 }
 
 // Where line `line` starts: from the nearest mark, or from the line after the last one read

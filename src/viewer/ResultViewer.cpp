@@ -1,9 +1,9 @@
-#include "resultfile/ResultViewer.h"
+#include "viewer/ResultViewer.h"
 
-#include "app/AppTitle.h"
-#include "app/OverTheWindow.h"
-#include "app/PlatformServices.h"
-#include "resultfile/ResultView.h"
+#include "shared/AppTitle.h"
+#include "shared/OverTheWindow.h"
+#include "shared/PlatformServices.h"
+#include "viewer/ResultView.h"
 
 #include <QAction>
 #include <QCloseEvent>

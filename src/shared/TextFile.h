@@ -1,6 +1,7 @@
 #pragma once
 
-#include "resultfile/InOutFailure.h"
+#include "shared/InOutFailure.h"
+#include "shared/SystemCalls.h"
 
 #include <QString>
 #include <cstddef>
@@ -21,7 +22,6 @@ class TextFile {
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
-    ~TextFile();
 
     // Remembers the path; touches no disk.
     void Bind(const QString& path);
@@ -35,7 +35,7 @@ class TextFile {
     void Write(const char* bytes, size_t count);
     void Close();
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_.IsOpen(); }
 
   private:
     void Open(int flags);
@@ -46,5 +46,5 @@ class TextFile {
 
     std::string path_; // in the file system's encoding, ready for open()
     bool bound_ = false;
-    int fd_ = -1;
+    Descriptor file_;
 };

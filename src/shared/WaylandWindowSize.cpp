@@ -1,4 +1,4 @@
-#include "app/WaylandWindowSize.h"
+#include "shared/WaylandWindowSize.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/FileSignals.h"
+#include "shared/FileSignals.h"
 
 #include <pthread.h>
 #include <csignal>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/SystemCalls.h"
+
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -88,7 +90,7 @@ class ResultLines {
     ssize_t ReadAt(int64_t offset, size_t count);
 
     QString path_;
-    int fd_ = -1;
+    Descriptor file_;
     bool seen_ = false; // something was at the path when it was last opened
     dev_t device_ = 0;
     ino_t inode_ = 0;

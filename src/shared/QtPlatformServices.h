@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PlatformServices.h"
+#include "shared/PlatformServices.h"
 
 class QtPlatformServices : public PlatformServices {
 public:

@@ -1,6 +1,6 @@
 // Where a window goes on the screen: its own place where it fits, else just far enough in.
 
-#include "app/WindowPlacement.h"
+#include "shared/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

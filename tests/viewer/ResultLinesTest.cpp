@@ -1,8 +1,8 @@
 // Reading a text file line by line for the viewer: any file, any size, and a file that
 // changes while it is shown.
 
-#include "resultfile/ResultLines.h"
-#include "resultfile/Windows1251.h"
+#include "viewer/ResultLines.h"
+#include "shared/Windows1251.h"
 #include "support/NumberedLines.h"
 #include "support/TempDir.h"
 

@@ -2,9 +2,9 @@
 // and the mouse of any list, the clipboard, its two ways out to the desktop, both interface
 // languages, and a file that changes or is large.
 
-#include "resultfile/ResultViewer.h"
-#include "resultfile/ResultView.h"
-#include "resultfile/Windows1251.h"
+#include "viewer/ResultViewer.h"
+#include "viewer/ResultView.h"
+#include "shared/Windows1251.h"
 #include "support/NumberedLines.h"
 #include "support/WindowFixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/PlatformChoice.h"
+#include "shared/PlatformChoice.h"
 
 #include <QByteArray>
 #include <QtGlobal>

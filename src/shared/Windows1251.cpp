@@ -1,4 +1,4 @@
-#include "resultfile/Windows1251.h"
+#include "shared/Windows1251.h"
 
 #include <QStringEncoder>
 

@@ -1,4 +1,4 @@
-#include "entry/InterfaceLanguage.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "resultfile/ResultView.h"
+#include "viewer/ResultView.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

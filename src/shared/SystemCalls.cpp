@@ -1,18 +1,36 @@
-#include "resultfile/SystemCalls.h"
+#include "shared/SystemCalls.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-int OpenRegularFile(const char* path, int flags, struct stat& status) {
-    const int fd = Retried([&] { return ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666); });
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return -1;
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        fd_ = std::exchange(other.fd_, -1);
     }
-    return fd;
+    return *this;
+}
+
+void Descriptor::Reset() {
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+}
+
+int Descriptor::Close() {
+    if (fd_ < 0)
+        return 0;
+    if (::close(std::exchange(fd_, -1)) == 0 || errno == EINTR)
+        return 0;
+    return errno;
+}
+
+Descriptor OpenRegularFile(const char* path, int flags, struct stat& status) {
+    Descriptor file(
+        Retried([&] { return ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666); }));
+    if (file.IsOpen() && (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
+        file.Reset();
+    return file;
 }
 
 bool ReadExactly(int fd, char* bytes, size_t count, uint64_t offset) {
