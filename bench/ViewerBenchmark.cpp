@@ -16,11 +16,11 @@
 #include "entry/GeneratorState.h"
 #include "generate/Enumeration.h"
 #include "resultfile/ResultFormat.h"
+#include "support/FakePlatformServices.h"
+#include "support/TempDir.h"
 #include "viewer/ResultLines.h"
 #include "viewer/ResultView.h"
 #include "viewer/ResultViewer.h"
-#include "support/FakePlatformServices.h"
-#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

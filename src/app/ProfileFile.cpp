@@ -48,7 +48,8 @@ bool ScanFile(int fd, profile::SectionScan& scan) {
             searched = held;
             continue;
         }
-        const size_t whole = static_cast<size_t>(static_cast<const char*>(last) - buffer.data()) + 1;
+        const size_t whole =
+            static_cast<size_t>(static_cast<const char*>(last) - buffer.data()) + 1;
         if (!scan.Take({buffer.data(), whole}, offset))
             return true;
         std::memmove(buffer.data(), buffer.data() + whole, held - whole);

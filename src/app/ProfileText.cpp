@@ -295,7 +295,8 @@ bool ParseInteger(std::string_view text, int32_t& value) {
     }
     // Unsigned, so from_chars takes digits only, no second sign.
     uint32_t pattern = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pattern, base);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), pattern, base);
     if (error != std::errc() || end != text.data() + text.size())
         return false;
     const uint32_t decimalLimit = negative ? 0x80000000u : 0x7FFFFFFFu;

@@ -1,10 +1,10 @@
 #include "app/TForm1.h"
 
-#include "shared/Icons.h"
 #include "app/LanguageTexts.h"
-#include "shared/WaylandWindowSize.h"
 #include "entry/GameRadioButton.h"
 #include "entry/StatusBar.h"
+#include "shared/Icons.h"
+#include "shared/WaylandWindowSize.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
+#include "app/TForm1.h"
 #include "shared/AppTitle.h"
 #include "shared/FileSignals.h"
 #include "shared/Icons.h"
 #include "shared/PlatformChoice.h"
 #include "shared/QtPlatformServices.h"
-#include "app/TForm1.h"
 
 #include <QApplication>
 

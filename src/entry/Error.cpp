@@ -1,6 +1,6 @@
-#include "shared/PlatformServices.h"
 #include "app/TForm1.h"
 #include "entry/ErrorMessages.h"
+#include "shared/PlatformServices.h"
 
 // Reports a user's mistake: the alert sound, then the modal warning. Changes no state;
 // the caller ends its handler afterwards.

@@ -21,7 +21,9 @@ const Texts Messages[] = {
 
 const Texts TooFewTail = {" чисел...", " digits..."};
 
-const char* Pick(const Texts& texts, bool english) { return english ? texts.english : texts.russian; }
+const char* Pick(const Texts& texts, bool english) {
+    return english ? texts.english : texts.russian;
+}
 } // namespace
 
 QString ErrorMessage(unsigned code, const InterfaceLanguage& language, int32_t M) {

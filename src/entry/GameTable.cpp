@@ -17,7 +17,9 @@ const Game* FindGame(int32_t code) {
     return nullptr;
 }
 
-const Game* GameInForce(const GeneratorState& state) { return FindGame(state.GameType); }
+const Game* GameInForce(const GeneratorState& state) {
+    return FindGame(state.GameType);
+}
 
 void ApplyGame(GeneratorState& state, const Game& game) {
     state.M = game.M;

@@ -20,9 +20,10 @@ struct GeneratorState {
     QString GameName; // short Russian name of the game, also written into the result file
 
     static constexpr int NumbersCapacity = 40;
-    std::array<int32_t, NumbersCapacity + 1> Numbers{}; // the list as integers, taken at a run's start
-    std::array<int32_t, 41> Used{};                     // 1 while that number is in the list
-    std::array<int32_t, 7> Current{};                   // the combination being written
+    // The list as integers, taken at a run's start.
+    std::array<int32_t, NumbersCapacity + 1> Numbers{};
+    std::array<int32_t, 41> Used{};   // 1 while that number is in the list
+    std::array<int32_t, 7> Current{}; // the combination being written
 
     // How many entries of a list of that length a run takes: never more than Numbers holds.
     // Only a game switch lets the list grow past it, and the run refuses such a list.

@@ -44,9 +44,13 @@ void TForm1::DeleteButtonClick(QObject*) {
     DeleteButton->setEnabled(false);
 }
 
-void TForm1::ListBox1Click(QObject*) { DeleteButton->setEnabled(true); }
+void TForm1::ListBox1Click(QObject*) {
+    DeleteButton->setEnabled(true);
+}
 
-void TForm1::InputEditClick(QObject*) { StatusBar1->ShowMessage(StatusBar::Message::None); }
+void TForm1::InputEditClick(QObject*) {
+    StatusBar1->ShowMessage(StatusBar::Message::None);
+}
 
 // DeleteButton keeps its state, so it can stay enabled with the list empty.
 void TForm1::ClearListBox(QObject*) {

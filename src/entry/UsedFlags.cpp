@@ -10,6 +10,10 @@ bool CheckDupes(GeneratorState& state, int32_t n) {
     return true;
 }
 
-void EmptyCheckArray(GeneratorState& state) { state.Used.fill(0); }
+void EmptyCheckArray(GeneratorState& state) {
+    state.Used.fill(0);
+}
 
-void ReleaseUsed(GeneratorState& state, int32_t n) { state.Used.at(static_cast<size_t>(n)) = 0; }
+void ReleaseUsed(GeneratorState& state, int32_t n) {
+    state.Used.at(static_cast<size_t>(n)) = 0;
+}

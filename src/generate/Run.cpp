@@ -20,7 +20,7 @@ QStringList Entries(const QListWidget& list) {
 // The run as the window follows it: the progress dialog, and an open result viewer, which
 // shows the emptied file as soon as the run has emptied it.
 class WindowRunProgress : public RunProgressDialog {
-public:
+  public:
     WindowRunProgress(QWidget* window, const QString& filePath, bool english)
         : RunProgressDialog(window, filePath, english), window_(window) {}
 
@@ -29,7 +29,7 @@ public:
         RunProgressDialog::Started(totalLines);
     }
 
-private:
+  private:
     QWidget* window_;
 };
 } // namespace

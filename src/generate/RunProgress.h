@@ -6,7 +6,7 @@
 // CheckEvery lines, never for each line, so the asking costs nothing that can be measured
 // next to the open-write-close of every line.
 class RunProgress {
-public:
+  public:
     static constexpr int64_t CheckEvery = 4096;
 
     virtual ~RunProgress() = default;
@@ -18,6 +18,6 @@ public:
 
 // Nobody watching: the run always goes on to its end.
 class RunToTheEnd : public RunProgress {
-public:
+  public:
     bool Continue(int64_t) override { return true; }
 };

@@ -1,8 +1,8 @@
 #include "generate/RunProgressDialog.h"
 
 #include "shared/AppTitle.h"
-#include "shared/WaylandWindowSize.h"
 #include "shared/OverTheWindow.h"
+#include "shared/WaylandWindowSize.h"
 
 #include <QFileInfo>
 #include <QProgressDialog>

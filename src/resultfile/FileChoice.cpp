@@ -1,5 +1,5 @@
-#include "shared/PlatformServices.h"
 #include "app/TForm1.h"
+#include "shared/PlatformServices.h"
 #include "viewer/ResultViewer.h"
 
 #include <QFileInfo>

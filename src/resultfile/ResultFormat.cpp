@@ -38,7 +38,7 @@ QByteArray ResultHeader(const QString& gameName, std::span<const int32_t> number
     header += QStringLiteral("Введены цифры: ");
     for (const int32_t number : numbers)
         header += QString::number(number) + u' ';
-    header += QStringLiteral("\r\nКоличество комбинаций - ") +
-              QString::number(totalCombinations) + QStringLiteral("\r\n");
+    header += QStringLiteral("\r\nКоличество комбинаций - ") + QString::number(totalCombinations) +
+              QStringLiteral("\r\n");
     return ToWindows1251(header);
 }

@@ -3,4 +3,6 @@
 #include <QString>
 
 // The application's title: its task-bar name and the caption of the default error box.
-inline QString AppTitle() { return QStringLiteral("Tarvelix"); }
+inline QString AppTitle() {
+    return QStringLiteral("Tarvelix");
+}

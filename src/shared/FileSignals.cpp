@@ -1,7 +1,7 @@
 #include "shared/FileSignals.h"
 
-#include <pthread.h>
 #include <csignal>
+#include <pthread.h>
 
 namespace {
 void SetFileSignals(void (*disposition)(int)) {

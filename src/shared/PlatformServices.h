@@ -8,7 +8,7 @@ struct SaveDialog;
 // Everything that blocks on the user or leaves the process goes through here, so a test
 // can answer a dialog and record a beep without a real box appearing.
 class PlatformServices {
-public:
+  public:
     virtual ~PlatformServices() = default;
 
     // The system's default alert sound.

@@ -1,9 +1,9 @@
 #include "shared/QtPlatformServices.h"
 
 #include "shared/AppTitle.h"
+#include "shared/SaveDialog.h"
 #include "shared/WaylandWindowSize.h"
 #include "shared/WindowPlacement.h"
-#include "shared/SaveDialog.h"
 
 #include <QApplication>
 #include <QDBusConnection>

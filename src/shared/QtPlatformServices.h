@@ -3,7 +3,7 @@
 #include "shared/PlatformServices.h"
 
 class QtPlatformServices : public PlatformServices {
-public:
+  public:
     void MessageBeep() override;
     void ShowWarning(QWidget* owner, const QString& text) override;
     void ShowErrorBox(QWidget* owner, const QString& text) override;

@@ -26,8 +26,7 @@ int Descriptor::Close() {
 }
 
 Descriptor OpenRegularFile(const char* path, int flags, struct stat& status) {
-    Descriptor file(
-        Retried([&] { return ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666); }));
+    Descriptor file(Retried([&] { return ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666); }));
     if (file.IsOpen() && (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
         file.Reset();
     return file;

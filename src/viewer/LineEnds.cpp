@@ -24,7 +24,8 @@ inline uint64_t LineFeedMask(const char* bytes) {
     const __m128i lineFeed = _mm_set1_epi8('\n');
     uint64_t mask = 0;
     for (int part = 0; part < 4; ++part) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + static_cast<ptrdiff_t>(part) * 16));
+        const __m128i chunk = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(bytes + static_cast<ptrdiff_t>(part) * 16));
         const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeed)));
         mask |= static_cast<uint64_t>(bits) << (part * 16);
     }

@@ -1,8 +1,8 @@
 #include "viewer/ResultLines.h"
 
-#include "viewer/LineEnds.h"
 #include "shared/SystemCalls.h"
 #include "shared/Windows1251.h"
+#include "viewer/LineEnds.h"
 
 #include <QFile>
 #include <algorithm>
@@ -203,8 +203,9 @@ ResultLines::Change ResultLines::Refresh() {
 ssize_t ResultLines::ReadAt(int64_t offset, size_t count) {
     if (!file_.IsOpen())
         return 0;
-    return Retried(
-        [&] { return ::pread(file_.Get(), buffer_.data(), std::min(count, buffer_.size()), offset); });
+    return Retried([&] {
+        return ::pread(file_.Get(), buffer_.data(), std::min(count, buffer_.size()), offset);
+    });
 }
 
 // Where line `line` starts: from the nearest mark, or from the line after the last one read

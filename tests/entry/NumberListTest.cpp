@@ -13,7 +13,7 @@
 class NumberListTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void addingATypedNumber_data() {
         QTest::addColumn<int>("game");
         QTest::addColumn<QStringList>("typedBefore");
@@ -45,14 +45,14 @@ private slots:
             << 1 << QStringList{"37"} << "37" << QStringList{} << refused(outOfLimits) << "";
         QTest::newRow("zero in 5 of 36")
             << 1 << QStringList{} << "0" << QStringList{} << refused(outOfLimits) << "";
-        QTest::newRow("zero in Peak 5") << 3 << QStringList{} << "0" << QStringList{"0"}
-                                        << QStringList{} << "";
+        QTest::newRow("zero in Peak 5")
+            << 3 << QStringList{} << "0" << QStringList{"0"} << QStringList{} << "";
         QTest::newRow("00 after 0 in Peak 5")
             << 3 << QStringList{"0"} << "00" << QStringList{"0"} << refused(duplicated) << "";
         QTest::newRow("10 in Peak 5")
             << 3 << QStringList{} << "10" << QStringList{} << refused(outOfLimits) << "";
-        QTest::newRow("999") << 2 << QStringList{} << "999" << QStringList{}
-                             << refused(outOfLimits) << "";
+        QTest::newRow("999") << 2 << QStringList{} << "999" << QStringList{} << refused(outOfLimits)
+                             << "";
         QTest::newRow("largest integer")
             << 2 << QStringList{} << "2147483647" << QStringList{} << refused(outOfLimits) << "";
         // Too large to convert: the default error box, no beep, and the text stays to be fixed.
@@ -94,7 +94,8 @@ private slots:
         QTest::addColumn<QStringList>("counts");
         QTest::newRow("5 of 36") << 1 << QStringList{"0", "0", "0", "0", "1", "6", "21"};
         QTest::newRow("6 of 40") << 2 << QStringList{"0", "0", "0", "0", "0", "1", "7"};
-        QTest::newRow("Peak 5") << 3 << QStringList{"1", "32", "243", "1024", "3125", "7776", "16807"};
+        QTest::newRow("Peak 5") << 3
+                                << QStringList{"1", "32", "243", "1024", "3125", "7776", "16807"};
     }
     void panel3CountsTheCombinationsAfterEachAdd() {
         QFETCH(int, game);
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(window.Panel(3), "376992");
         QVERIFY(form.ToolButton6->isEnabled());
         QVERIFY(form.DeleteButton->isEnabled()); // clearing leaves it as it was
-        Type(form, {"5"});                         // every flag went with the list
+        Type(form, {"5"});                       // every flag went with the list
         QCOMPARE(Entries(form), QStringList{"5"});
         QVERIFY(window.services.log.isEmpty());
     }

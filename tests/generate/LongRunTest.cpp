@@ -51,7 +51,8 @@ TEST_F(LongRun, StopsBetweenTwoLinesAndKeepsAnExactPrefixOfTheFullFile) {
     StopAt stop(8192);
     EXPECT_FALSE(RunGame(state, 1, list, file, stop));
     EXPECT_EQ(stop.asked, (std::vector<int64_t>{4096, 8192}));
-    EXPECT_TRUE(ReadWholeFile(filePath) == full.substr(0, header + size_t{8192} * 17)); // too long to print
+    EXPECT_TRUE(ReadWholeFile(filePath) ==
+                full.substr(0, header + size_t{8192} * 17)); // too long to print
     EXPECT_FALSE(state.ResultFile.IsOpen());
 
     // Nothing of the stopped run lingers in the state: the next run writes the whole file.
@@ -112,7 +113,8 @@ TEST(SmallDisk, CountsTheRoomTheOldFileGivesBack) {
     const fs::path old = disk / "old.txt";
     WriteWholeFile(old, std::string(size_t{600} * 1024, 'x'));
     const auto name = [](const fs::path& path) { return QString::fromStdString(path.string()); };
-    EXPECT_NO_THROW(CheckRoomFor(name(old), uint64_t{900} * 1024)) << "emptying the old file frees its room";
+    EXPECT_NO_THROW(CheckRoomFor(name(old), uint64_t{900} * 1024))
+        << "emptying the old file frees its room";
     EXPECT_THROW(CheckRoomFor(name(disk / "new.txt"), uint64_t{900} * 1024), InOutFailure);
     fs::remove(old);
 }

@@ -2,14 +2,14 @@
 // mid-run. None may hang the writer or kill the program, and the file may only ever hold
 // the header and whole lines. Whatever could hang runs in a forked child that an alarm ends.
 
-#include "shared/FileSignals.h"
 #include "entry/GameTable.h"
 #include "entry/GeneratorState.h"
 #include "generate/Enumeration.h"
 #include "generate/Generation.h"
 #include "resultfile/DiskRoom.h"
-#include "shared/InOutFailure.h"
 #include "resultfile/ResultWriter.h"
+#include "shared/FileSignals.h"
+#include "shared/InOutFailure.h"
 #include "support/ResultFileFolder.h"
 #include "support/RunGame.h"
 #include "support/SmallDisk.h"

@@ -25,7 +25,8 @@ const fs::path Fixtures = TARVELIX_FIXTURES;
 // A line without its CR LF fails the test.
 QStringList DecodeLines(std::string_view bytes) {
     QStringDecoder decoder("windows-1251");
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const QString text =
+        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     EXPECT_TRUE(lines.last().isEmpty()) << "the last line lacks CR LF";
     lines.removeLast();

@@ -14,7 +14,7 @@
 // "beep", "warning: <text>", "error: <text>", "save dialog: <path it opened with>",
 // "open: <path>", "show in folder: <path>".
 class FakePlatformServices : public PlatformServices {
-public:
+  public:
     QStringList log;
     // One answer per dialog shown: a path to confirm, or nullopt for a cancel.
     // With the queue empty the dialog is cancelled.

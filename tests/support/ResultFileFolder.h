@@ -7,7 +7,7 @@
 
 // A fresh folder with the name of a result file in it, and a fresh generator state.
 class ResultFileFolder : public testing::Test {
-protected:
+  protected:
     TempDir dir;
     const QString file = dir.FilePath("result.txt");
     const std::filesystem::path filePath = dir.Path() / "result.txt";

@@ -35,5 +35,6 @@ inline void FillUp(const std::filesystem::path& filler) {
     const int error = errno;
     ::close(fd);
     if (error != ENOSPC)
-        throw std::runtime_error("filling up " + filler.string() + " stopped before the disk was full");
+        throw std::runtime_error("filling up " + filler.string() +
+                                 " stopped before the disk was full");
 }

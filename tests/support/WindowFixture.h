@@ -2,10 +2,10 @@
 
 #include "app/TForm1.h"
 #include "entry/StatusBar.h"
-#include "viewer/ResultView.h"
-#include "viewer/ResultViewer.h"
 #include "support/FakePlatformServices.h"
 #include "support/TempDir.h"
+#include "viewer/ResultView.h"
+#include "viewer/ResultViewer.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>

@@ -3,17 +3,17 @@
 // languages, and a file that changes or is large.
 
 #include "viewer/ResultViewer.h"
-#include "viewer/ResultView.h"
 #include "shared/Windows1251.h"
 #include "support/NumberedLines.h"
 #include "support/WindowFixture.h"
+#include "viewer/ResultView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -80,7 +80,9 @@ std::string ShortLines(int count, const char* end) {
 }
 
 // Line k of a large file: as long as a line of a run, and different from every other line.
-QString LargeLine(int64_t k) { return QString::fromStdString(NumberedLine(k)); }
+QString LargeLine(int64_t k) {
+    return QString::fromStdString(NumberedLine(k));
+}
 } // namespace
 
 class ResultViewerTest : public QObject {
