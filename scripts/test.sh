@@ -1,5 +1,6 @@
 #!/bin/sh
 # Builds and checks everything; any finding fails the run:
+#   the folders' include rules (scripts/check-includes.sh) and the committed .clang-format;
 #   the test preset: every test, clang-tidy over our sources, the Debian package
 #     (scripts/check-package.sh: lintian, the validators, install, start, removal);
 #   the fuzz preset: both fuzz targets for a bounded time each;
@@ -8,6 +9,9 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs="$(nproc)"
+
+scripts/check-includes.sh
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 cmake --preset test
 cmake --build --preset test -j"$jobs"
