@@ -164,7 +164,7 @@ void Run(const fs::path& scratch) {
     QElapsedTimer clock;
     clock.start();
     form.ToolButton2->click();
-    ResultViewer* viewer = ResultViewer::Of(&form);
+    ResultViewer* viewer = form.Viewer;
     ResultView* view = viewer->View();
     view->viewport()->repaint();
     const double firstScreen = Milliseconds(clock);

@@ -5,6 +5,6 @@
 const char* LayoutText(const char* objectName, LanguageText::Property property) {
     for (const LanguageText& text : LanguageTexts)
         if (text.property == property && std::strcmp(text.objectName, objectName) == 0)
-            return text.russian;
+            return text.text.russian;
     return "";
 }

@@ -1,8 +1,9 @@
 #include "app/LanguageTexts.h"
 #include "app/TForm1.h"
-#include "viewer/ResultViewer.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -24,13 +25,19 @@ void TForm1::EngLangButtonClick(QObject*) {
     EnglishLang();
 }
 
-// Sets Language and the texts of the table, in its order. Setting a caption raises no
-// click, so the checked game button stays checked and its handler does not run.
+// Sets Language, then tells every window of the program: this one applies its texts in
+// changeEvent, and so does every window it owns.
 void TForm1::ApplyLanguage(InterfaceLanguage::Kind language) {
     State.Language = InterfaceLanguage(language);
-    const bool english = State.Language.IsEnglish();
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(this, &change);
+}
+
+// The texts of the table, in its order. Setting a caption raises no click, so the checked
+// game button stays checked and its handler does not run.
+void TForm1::ApplyTexts() {
     for (const LanguageText& entry : LanguageTexts) {
-        const QString text = QString::fromUtf8(english ? entry.english : entry.russian);
+        const QString text = entry.text.In(State.Language);
         const QString name = QLatin1String(entry.objectName);
         QWidget* control = name == objectName() ? this : findChild<QWidget*>(name);
         if (entry.property == LanguageText::Hint) {
@@ -54,6 +61,4 @@ void TForm1::ApplyLanguage(InterfaceLanguage::Kind language) {
                 field->setAccessibleName(text); // a screen reader names the field by it
         }
     }
-    if (ResultViewer* viewer = ResultViewer::Of(this))
-        viewer->ApplyLanguage(english);
 }

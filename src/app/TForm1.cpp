@@ -67,6 +67,8 @@ void TForm1::moveEvent(QMoveEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         placedByUser_ = true;
+    if (event->type() == QEvent::LanguageChange)
+        ApplyTexts();
     QWidget::changeEvent(event);
 }
 

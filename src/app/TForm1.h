@@ -30,6 +30,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class ResultViewer;
 class StatusBar;
 
 class TForm1 : public QWidget {
@@ -101,6 +102,9 @@ class TForm1 : public QWidget {
     // selected, -1 for none.
     QButtonGroup* GameGroup = nullptr;
 
+    // The result viewer, made when a file is first shown; it lives as long as the window.
+    ResultViewer* Viewer = nullptr;
+
   protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -118,6 +122,7 @@ class TForm1 : public QWidget {
     void BindEvents();
     void OnClick(QAbstractButton* button, void (TForm1::*handler)(QObject*));
     void ApplyLanguage(InterfaceLanguage::Kind language);
+    void ApplyTexts();
     void SelectGame(bool isGameSwitch);
     bool SettingsFolderIsGone() const;
     void FocusFirstControl();

@@ -1,12 +1,7 @@
 #include "entry/ErrorMessages.h"
 
 namespace {
-struct Texts {
-    const char* russian;
-    const char* english;
-};
-
-const Texts Messages[] = {
+const Bilingual Messages[] = {
     {"Ошибка: Не выбран тип игры...", "Error: Game type not choosen..."},
     {"Ошибка: Введенное не является числом...", "Error: Entered is not digit..."},
     {"Ошибка: Введенное число находится за допустимыми пределами...",
@@ -19,19 +14,14 @@ const Texts Messages[] = {
      "Error: For start the list must hold not more then 40 digits..."},
 };
 
-const Texts TooFewTail = {" чисел...", " digits..."};
-
-const char* Pick(const Texts& texts, bool english) {
-    return english ? texts.english : texts.russian;
-}
+const Bilingual TooFewTail = {" чисел...", " digits..."};
 } // namespace
 
 QString ErrorMessage(unsigned code, const InterfaceLanguage& language, int32_t M) {
     if (code < 1 || code > std::size(Messages))
         return {};
-    const bool english = language.IsEnglish();
-    QString text = QString::fromUtf8(Pick(Messages[code - 1], english));
+    QString text = Messages[code - 1].In(language);
     if (code == TooFewNumbers)
-        text += QString::number(M) + QString::fromUtf8(Pick(TooFewTail, english));
+        text += QString::number(M) + TooFewTail.In(language);
     return text;
 }

@@ -17,20 +17,27 @@ QStringList Entries(const QListWidget& list) {
     return entries;
 }
 
+// A run has emptied or filled the file: an open viewer reads it anew.
+void ReloadViewer(ResultViewer* viewer) {
+    if (viewer)
+        viewer->Reload();
+}
+
 // The run as the window follows it: the progress dialog, and an open result viewer, which
 // shows the emptied file as soon as the run has emptied it.
 class WindowRunProgress : public RunProgressDialog {
   public:
-    WindowRunProgress(QWidget* window, const QString& filePath, bool english)
-        : RunProgressDialog(window, filePath, english), window_(window) {}
+    WindowRunProgress(TForm1& window)
+        : RunProgressDialog(&window, window.State.ResultFileName, window.State.Language),
+          window_(window) {}
 
     void Started(int64_t totalLines) override {
-        ResultViewer::ReloadIn(window_);
+        ReloadViewer(window_.Viewer);
         RunProgressDialog::Started(totalLines);
     }
 
   private:
-    QWidget* window_;
+    TForm1& window_;
 };
 } // namespace
 
@@ -48,9 +55,9 @@ void TForm1::Run(QObject*) {
     }
     if (State.ResultFileName.isEmpty())
         ChoiceSaveFile(this);
-    WindowRunProgress progress(this, State.ResultFileName, State.Language.IsEnglish());
+    WindowRunProgress progress(*this);
     // An open viewer shows the file as the run left it, however the run ends.
-    auto reloadViewer = qScopeGuard([this] { ResultViewer::ReloadIn(this); });
+    auto reloadViewer = qScopeGuard([this] { ReloadViewer(Viewer); });
     bool finished;
     {
         const QScopedValueRollback<bool> running(running_, true);

@@ -9,14 +9,9 @@
 #include <algorithm>
 #include <climits>
 
-struct RunProgressDialog::Texts {
-    const char* written; // %1 lines written, %2 the total
-    const char* stop;
-};
-
 namespace {
-constexpr RunProgressDialog::Texts Russian{"Записано %1 из %2 комбинаций", "Прервать"};
-constexpr RunProgressDialog::Texts English{"Written %1 of %2 combinations", "Stop"};
+constexpr Bilingual Written{"Записано %1 из %2 комбинаций", "Written %1 of %2 combinations"};
+constexpr Bilingual Stop{"Прервать", "Stop"};
 
 // The bar counts in int; no run writes more lines than that.
 int BarValue(int64_t lines) {
@@ -24,9 +19,10 @@ int BarValue(int64_t lines) {
 }
 } // namespace
 
-RunProgressDialog::RunProgressDialog(QWidget* window, const QString& filePath, bool english)
-    : window_(window), fileName_(QFileInfo(filePath).fileName()),
-      texts_(english ? &English : &Russian) {}
+RunProgressDialog::RunProgressDialog(QWidget* window, const QString& filePath,
+                                     const InterfaceLanguage& language)
+    : window_(window), fileName_(QFileInfo(filePath).fileName()), written_(Written.In(language)),
+      stop_(Stop.In(language)) {}
 
 RunProgressDialog::~RunProgressDialog() = default;
 
@@ -38,7 +34,7 @@ void RunProgressDialog::Started(int64_t totalLines) {
     dialog_->setWindowModality(Qt::WindowModal);
     OverTheWindow::Keep(dialog_.get(), window_);
     WaylandWindowSize::Keep(dialog_.get());
-    dialog_->setCancelButtonText(QString::fromUtf8(texts_->stop));
+    dialog_->setCancelButtonText(stop_);
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     // The Stop button and the close button cancel by themselves; Escape only rejects.
@@ -67,6 +63,5 @@ bool RunProgressDialog::Continue(int64_t linesWritten) {
 }
 
 QString RunProgressDialog::Label(int64_t linesWritten) const {
-    return QString::fromUtf8(texts_->written).arg(linesWritten).arg(totalLines_) + u'\n' +
-           fileName_;
+    return written_.arg(linesWritten).arg(totalLines_) + u'\n' + fileName_;
 }

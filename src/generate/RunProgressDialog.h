@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generate/RunProgress.h"
+#include "shared/InterfaceLanguage.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -16,7 +17,8 @@ class QWidget;
 // The run stays on the user-interface thread. Once the dialog shows, each update lets the
 // program paint and answer the desktop, and being modal the dialog keeps every click and key
 // away from the window. Its Stop button, Escape and its own close button stop the run after
-// the line in hand.
+// the line in hand. Its texts are those of the language in force when the run starts: the
+// language cannot change while it shows, as the main window takes no input meanwhile.
 class RunProgressDialog : public RunProgress {
   public:
     static constexpr int ShowAfterMilliseconds = 1000;
@@ -24,20 +26,19 @@ class RunProgressDialog : public RunProgress {
     // lines, cost the run about a third of its time in painting.
     static constexpr int UpdateEveryMilliseconds = 100;
 
-    RunProgressDialog(QWidget* window, const QString& filePath, bool english);
+    RunProgressDialog(QWidget* window, const QString& filePath, const InterfaceLanguage& language);
     ~RunProgressDialog() override;
 
     void Started(int64_t totalLines) override;
     bool Continue(int64_t linesWritten) override;
-
-    struct Texts; // the dialog's texts in one interface language
 
   private:
     QString Label(int64_t linesWritten) const;
 
     QWidget* window_;
     QString fileName_;
-    const Texts* texts_;
+    QString written_; // %1 lines written of %2
+    QString stop_;
     int64_t totalLines_ = 0;
     QElapsedTimer sinceUpdate_;
     std::unique_ptr<QProgressDialog> dialog_;

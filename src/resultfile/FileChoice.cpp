@@ -19,10 +19,7 @@ void TForm1::ChoiceSaveFile(QObject*) {
 void TForm1::OpenSavedFile(QObject*) {
     if (State.ResultFileName.isEmpty() || !QFileInfo::exists(State.ResultFileName))
         return;
-    ResultViewer* viewer = ResultViewer::Of(this);
-    if (!viewer) {
-        viewer = new ResultViewer(services_, this);
-        viewer->ApplyLanguage(State.Language.IsEnglish());
-    }
-    viewer->Open(State.ResultFileName);
+    if (!Viewer)
+        Viewer = new ResultViewer(services_, State.Language, this);
+    Viewer->Open(State.ResultFileName);
 }

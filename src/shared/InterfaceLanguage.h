@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <string>
 
 // The interface language, as the settings file and the language buttons give it. The program
@@ -21,4 +22,20 @@ class InterfaceLanguage {
   private:
     std::string text_;
     Kind kind_ = Unrecognised;
+};
+
+// A text of the interface in both languages. Every window keeps its texts in tables of these
+// and shows the one of the language in force. A language the program does not recognise
+// shows the Russian texts, as the main window then keeps the Russian texts of its layout.
+//
+// The windows follow a switch the way Qt's own do: TForm1 sets the language, then sends
+// QEvent::LanguageChange, which reaches every window it owns, and each applies its texts
+// again in changeEvent.
+struct Bilingual {
+    const char* russian; // UTF-8
+    const char* english;
+
+    QString In(const InterfaceLanguage& language) const {
+        return QString::fromUtf8(language.IsEnglish() ? english : russian);
+    }
 };

@@ -14,17 +14,14 @@
 #include <QVBoxLayout>
 
 namespace {
-struct ViewerTexts {
-    const char* openInEditor;
-    const char* showInFolder;
-    const char* lines; // %1 the number of lines
-};
-constexpr ViewerTexts Russian{"Открыть в текстовом редакторе", "Показать в папке", "Строк: %1"};
-constexpr ViewerTexts English{"Open in text editor", "Show in folder", "Lines: %1"};
+constexpr Bilingual OpenInEditor{"Открыть в текстовом редакторе", "Open in text editor"};
+constexpr Bilingual ShowInFolder{"Показать в папке", "Show in folder"};
+constexpr Bilingual Lines{"Строк: %1", "Lines: %1"}; // %1 the number of lines
 } // namespace
 
-ResultViewer::ResultViewer(PlatformServices& services, QWidget* owner)
-    : QWidget(owner, Qt::Window), services_(services) {
+ResultViewer::ResultViewer(PlatformServices& services, const InterfaceLanguage& language,
+                           QWidget* owner)
+    : QWidget(owner, Qt::Window), services_(services), language_(language) {
     setObjectName(QStringLiteral("ResultViewer"));
     resize(640, 480);
     OverTheWindow::Keep(this, owner);
@@ -70,16 +67,7 @@ ResultViewer::ResultViewer(PlatformServices& services, QWidget* owner)
     // The viewer goes when its main window is closed; a minimised one is hidden only by the
     // window system, which is no reason to close.
     owner->installEventFilter(this);
-    ApplyLanguage(false);
-}
-
-ResultViewer* ResultViewer::Of(QWidget* owner) {
-    return owner->findChild<ResultViewer*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-void ResultViewer::ReloadIn(QWidget* owner) {
-    if (ResultViewer* viewer = Of(owner))
-        viewer->Reload();
+    ApplyTexts();
 }
 
 void ResultViewer::Open(const QString& path) {
@@ -100,13 +88,17 @@ void ResultViewer::Reload() {
         view_->Open(path_);
 }
 
-void ResultViewer::ApplyLanguage(bool english) {
-    english_ = english;
-    const ViewerTexts& texts = english ? English : Russian;
-    const std::pair<QAction*, const char*> actions[] = {{openInEditor_, texts.openInEditor},
-                                                        {showInFolder_, texts.showInFolder}};
+void ResultViewer::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        ApplyTexts();
+    QWidget::changeEvent(event);
+}
+
+void ResultViewer::ApplyTexts() {
+    const std::pair<QAction*, Bilingual> actions[] = {{openInEditor_, OpenInEditor},
+                                                      {showInFolder_, ShowInFolder}};
     for (const auto& [action, text] : actions) {
-        action->setText(QString::fromUtf8(text));
+        action->setText(text.In(language_));
         // What a screen reader says for the button, in the language in force.
         toolBar_->widgetForAction(action)->setAccessibleName(action->text());
     }
@@ -118,7 +110,7 @@ void ResultViewer::ShowLineCount() {
     QString count = QString::number(view_->LineCount());
     if (!view_->Counted())
         count += QChar(0x2026);
-    const QString text = QString::fromUtf8((english_ ? English : Russian).lines).arg(count);
+    const QString text = Lines.In(language_).arg(count);
     lineCount_->setText(text);
     view_->setAccessibleDescription(text);
 }

@@ -98,7 +98,7 @@ class RunTest : public QObject {
 
         // The English interface writes the same bytes, into the same file, without asking.
         form.EngLangButton->click();
-        ResultViewer::Of(&form)->close();
+        form.Viewer->close();
         form.ToolButton4->click();
         QCOMPARE(ReadWholeFile(path.toStdString()), ReadWholeFile(Fixtures / "FiveOf36.txt"));
         QCOMPARE(window.services.TakeLog(), QStringList());

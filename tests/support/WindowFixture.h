@@ -64,7 +64,7 @@ inline QStringList Entries(const TForm1& form) {
 // The file the result viewer shows and its line count, as "<path>, <lines> lines"; empty
 // when no viewer is open.
 inline QString ShownFile(TForm1& form) {
-    const ResultViewer* viewer = ResultViewer::Of(&form);
+    const ResultViewer* viewer = form.Viewer;
     if (!viewer || !viewer->isVisible())
         return QString();
     return QStringLiteral("%1, %2 lines").arg(viewer->Path()).arg(viewer->View()->LineCount());

@@ -28,7 +28,7 @@ const fs::path Fixtures = TARVELIX_FIXTURES;
 ResultViewer* OpenViewer(TForm1& form, const QString& path) {
     form.State.ResultFileName = path;
     form.ToolButton2->click();
-    return ResultViewer::Of(&form);
+    return form.Viewer;
 }
 
 // The viewer in front and active, so its keys reach it.
@@ -265,7 +265,7 @@ class ResultViewerTest : public QObject {
         ChooseGame(form, 1);
         Type(form, SixNumbers);
         form.ToolButton4->click();
-        ResultViewer* viewer = ResultViewer::Of(&form);
+        ResultViewer* viewer = form.Viewer;
         ResultView* view = viewer->View();
         QCOMPARE(view->ShownLines().size(), 9);
         Do(view, "Ctrl+End");
@@ -303,10 +303,10 @@ class ResultViewerTest : public QObject {
         TForm1& form = window.Open();
         form.show();
         form.ToolButton2->click(); // no file chosen: nothing to show, no message
-        QVERIFY(!ResultViewer::Of(&form));
+        QVERIFY(!form.Viewer);
         form.State.ResultFileName = window.folder.FilePath("missing.txt");
         form.ToolButton2->click(); // a file that is not there: the same
-        QVERIFY(!ResultViewer::Of(&form));
+        QVERIFY(!form.Viewer);
         form.State.ResultFileName.clear();
 
         const QString path = window.folder.FilePath("result.txt");
@@ -315,7 +315,7 @@ class ResultViewerTest : public QObject {
         Type(form, SixNumbers);
         window.services.log.clear();
         form.ToolButton4->click();
-        ResultViewer* viewer = ResultViewer::Of(&form);
+        ResultViewer* viewer = form.Viewer;
         QVERIFY(viewer && viewer->isVisible());
         QCOMPARE(viewer->Path(), path);
         QCOMPARE(viewer->windowTitle(), "result.txt - Tarvelix");
@@ -334,7 +334,7 @@ class ResultViewerTest : public QObject {
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.ToolButton2->click();
-        QCOMPARE(ResultViewer::Of(&form), viewer);
+        QCOMPARE(form.Viewer, viewer);
         QCOMPARE(form.findChildren<ResultViewer*>().size(), 1);
         QVERIFY(QTest::qWaitForWindowActive(viewer));
         QCOMPARE(QApplication::focusWidget(), viewer->View());
