@@ -2,6 +2,7 @@
 
 #include "shared/SystemCalls.h"
 #include "shared/Windows1251.h"
+#include "viewer/CopiedText.h"
 #include "viewer/LineEnds.h"
 
 #include <QFile>
@@ -21,7 +22,8 @@ constexpr size_t BufferBytes = size_t{256} * 1024;
 constexpr size_t SampleBytes = 4096;
 } // namespace
 
-ResultLines::ResultLines() : buffer_(BufferBytes) {
+ResultLines::ResultLines(int64_t linesPerMark, int64_t bytesPerMark)
+    : linesPerMark_(linesPerMark), bytesPerMark_(bytesPerMark), buffer_(BufferBytes) {
     StartOver();
 }
 
@@ -123,10 +125,10 @@ void ResultLines::IndexBytes(const char* bytes, size_t count) {
     size_t at = 0;
     while (at < count) {
         const Mark& last = marks_.back();
-        int64_t wanted = last.line + LinesPerMark - lineEnds_;
+        int64_t wanted = last.line + linesPerMark_ - lineEnds_;
         size_t until = count;
-        // Past BytesPerMark from the last mark, the next line start is a mark.
-        const int64_t byteLimit = last.offset + BytesPerMark - scanned_;
+        // Past bytesPerMark_ from the last mark, the next line start is a mark.
+        const int64_t byteLimit = last.offset + bytesPerMark_ - scanned_;
         if (byteLimit <= static_cast<int64_t>(at))
             wanted = 1;
         else
@@ -276,56 +278,38 @@ ResultLines::Line ResultLines::ShownLine(int64_t line) {
     return shown;
 }
 
-std::optional<QString> ResultLines::CopyText(int64_t first, int64_t last, size_t maxBytes) {
+std::optional<ResultLines::Bytes> ResultLines::LinesBytes(int64_t first, int64_t last) {
     if (first < 0 || last < first || last >= LineCount())
         return std::nullopt;
     const std::optional<int64_t> start = LineStart(first);
     if (!start)
         return std::nullopt;
-    int64_t end = size_;
-    if (last + 1 <= lineEnds_) {
-        const std::optional<int64_t> next = LineStart(last + 1);
-        if (!next)
-            return std::nullopt;
-        end = *next;
-    }
-    const int64_t bytes = end - *start;
-    if (bytes < 0 || static_cast<uint64_t>(bytes) > maxBytes)
+    if (last + 1 > lineEnds_) // the last line, which may have no line end
+        return Bytes{*start, size_};
+    const std::optional<int64_t> next = LineStart(last + 1);
+    if (!next || *next < *start)
         return std::nullopt;
+    return Bytes{*start, *next};
+}
 
-    // CR LF and LF become "\n"; a last line without a line end gets one.
-    QString text(static_cast<qsizetype>(bytes) + 1, Qt::Uninitialized);
-    QChar* out = text.data();
-    int64_t lines = 0;
-    bool carriageReturn = false; // held back until the next byte says whether LF follows
-    for (int64_t at = *start; at < end;) {
-        const ssize_t got = ReadAt(at, static_cast<size_t>(end - at));
+std::optional<QString> ResultLines::CopyText(int64_t first, int64_t last, size_t maxBytes) {
+    const std::optional<Bytes> bytes = LinesBytes(first, last);
+    if (!bytes || static_cast<uint64_t>(bytes->end - bytes->begin) > maxBytes)
+        return std::nullopt;
+    CopiedText text(static_cast<size_t>(bytes->end - bytes->begin));
+    for (int64_t at = bytes->begin; at < bytes->end;) {
+        const ssize_t got = ReadAt(at, static_cast<size_t>(bytes->end - at));
         if (got <= 0) {
             stale_ = true;
             return std::nullopt;
         }
-        const QString decoded = FromWindows1251(buffer_.data(), static_cast<size_t>(got));
-        for (const QChar c : decoded) {
-            if (carriageReturn && c != u'\n')
-                *out++ = u'\r';
-            carriageReturn = c == u'\r';
-            if (carriageReturn)
-                continue;
-            *out++ = c;
-            lines += c == u'\n';
-        }
+        text.Add(buffer_.data(), static_cast<size_t>(got));
         at += got;
     }
-    if (carriageReturn)
-        *out++ = u'\r';
-    if (out == text.data() || out[-1] != u'\n') {
-        *out++ = u'\n';
-        ++lines;
-    }
-    if (lines != last - first + 1) { // the line feeds have moved since they were counted
+    QString copied = text.Finish();
+    if (text.Lines() != last - first + 1) { // the line feeds have moved since they were counted
         stale_ = true;
         return std::nullopt;
     }
-    text.truncate(out - text.data());
-    return text;
+    return copied;
 }

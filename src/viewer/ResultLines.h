@@ -13,10 +13,11 @@
 
 // The lines of a text file for showing, however large the file and whatever it holds.
 //
-// Nothing of the file is kept in memory but a sparse index: where every LinesPerMark-th line
-// starts, and where the first line after every BytesPerMark bytes starts, so finding a line
-// never reads more than that from its mark. The index is built in steps of a bounded number
-// of bytes, so a window can count a file of gigabytes between two of its events. Lines are
+// Nothing of the file is kept in memory but a sparse index: where every linesPerMark-th line
+// starts, and where the first line after every bytesPerMark bytes starts, so finding a line
+// never reads more than that from its mark. The defaults suit files of any size; tests give
+// small ones, so a small file crosses every kind of mark. The index is built in steps of a bounded
+// number of bytes, so a window can count a file of gigabytes between two of its events. Lines are
 // read with pread when they are asked for, into one buffer that is reused; the file is never
 // mapped, as a mapping of a file that another program cuts kills the process on its next read.
 //
@@ -30,12 +31,13 @@
 // the byte 0x0A whatever the bytes around it, as in every single-byte code page.
 class ResultLines {
   public:
-    static constexpr int64_t LinesPerMark = 4096;
-    static constexpr int64_t BytesPerMark = int64_t{1} << 20;
+    static constexpr int64_t DefaultLinesPerMark = 4096;
+    static constexpr int64_t DefaultBytesPerMark = int64_t{1} << 20;
     // A longer line shows only its first bytes; copying takes it whole.
     static constexpr size_t ShownLineBytes = 10000;
 
-    ResultLines();
+    explicit ResultLines(int64_t linesPerMark = DefaultLinesPerMark,
+                         int64_t bytesPerMark = DefaultBytesPerMark);
     ~ResultLines();
     ResultLines(const ResultLines&) = delete;
     ResultLines& operator=(const ResultLines&) = delete;
@@ -68,6 +70,14 @@ class ResultLines {
     // has changed under it; the next Refresh() then starts over.
     Line ShownLine(int64_t line);
 
+    // Where lines `first` to `last` lie in the file, line ends included; nothing when they
+    // are not all counted or the file changed under them.
+    struct Bytes {
+        int64_t begin = 0;
+        int64_t end = 0;
+    };
+    std::optional<Bytes> LinesBytes(int64_t first, int64_t last);
+
     // Lines `first` to `last`, each without its line end and followed by "\n". Nothing when
     // they take more than `maxBytes` bytes of the file, or the file changed under them.
     std::optional<QString> CopyText(int64_t first, int64_t last, size_t maxBytes);
@@ -89,6 +99,8 @@ class ResultLines {
     // when a signal cut it short.
     ssize_t ReadAt(int64_t offset, size_t count);
 
+    const int64_t linesPerMark_;
+    const int64_t bytesPerMark_;
     QString path_;
     Descriptor file_;
     bool seen_ = false; // something was at the path when it was last opened
