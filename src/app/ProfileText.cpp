@@ -107,8 +107,13 @@ bool SectionScan::Take(std::string_view lines, uint64_t offset) {
     }
     size_t pos = 0;
     while (pos < lines.size() && Wanting()) {
-        pos = state_ == State::Before ? SkipToSectionLine(lines, pos)
-                                      : SkipToLineThatMatters(lines, pos, offset);
+        if (state_ == State::Before) {
+            pos = SkipToSectionLine(lines, pos);
+        } else {
+            const size_t next = NextLineThatMatters(lines, pos);
+            NoteLastKeyLine(lines, pos, next, offset);
+            pos = next;
+        }
         if (pos == lines.size())
             break;
         const Line line = LineAt(lines, pos, offset);
@@ -144,32 +149,35 @@ size_t SectionScan::SkipToSectionLine(std::string_view lines, size_t pos) const 
 }
 
 // Inside the section: where the next line starts that may end the section or hold a key not
-// found yet, judged by its first byte after blanks. Every other line there matters only as a
-// key line after which new keys would go, so only the last one of them is looked for.
-size_t SectionScan::SkipToLineThatMatters(std::string_view lines, size_t pos, uint64_t offset) {
-    const size_t from = pos;
+// found yet, judged by its first byte after blanks.
+size_t SectionScan::NextLineThatMatters(std::string_view lines, size_t pos) const {
     while (pos < lines.size()) {
         size_t first = pos;
         while (first < lines.size() && IsBlank(lines[first]))
             ++first;
         if (first < lines.size() &&
             startsLineThatMatters_[static_cast<unsigned char>(lines[first])])
-            break;
+            return pos;
         const void* newline = std::memchr(lines.data() + first, '\n', lines.size() - first);
         pos = newline ? static_cast<size_t>(static_cast<const char*>(newline) - lines.data()) + 1
                       : lines.size();
     }
-    // Any line with "=" between is a key line: none of them starts a section.
-    if (const void* equals = ::memrchr(lines.data() + from, '=', pos - from)) {
-        const size_t at = static_cast<size_t>(static_cast<const char*>(equals) - lines.data());
-        const void* newline = ::memrchr(lines.data() + from, '\n', at - from);
-        insertAfter_ = LineAt(
-            lines,
-            newline ? static_cast<size_t>(static_cast<const char*>(newline) - lines.data()) + 1
-                    : from,
-            offset);
-    }
     return pos;
+}
+
+// The lines passed over inside the section matter only as key lines after which new keys
+// would go, so only the last one of them is looked for. Any line with "=" is a key line there:
+// none of them starts a section.
+void SectionScan::NoteLastKeyLine(std::string_view lines, size_t from, size_t to, uint64_t offset) {
+    const void* equals = ::memrchr(lines.data() + from, '=', to - from);
+    if (!equals)
+        return;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(equals) - lines.data());
+    const void* newline = ::memrchr(lines.data() + from, '\n', at - from);
+    insertAfter_ = LineAt(
+        lines,
+        newline ? static_cast<size_t>(static_cast<const char*>(newline) - lines.data()) + 1 : from,
+        offset);
 }
 
 void SectionScan::TakeLine(std::string_view lines, size_t pos, const Line& line) {

@@ -73,7 +73,8 @@ class SectionScan {
 
     bool Wanting() const;
     size_t SkipToSectionLine(std::string_view lines, size_t pos) const;
-    size_t SkipToLineThatMatters(std::string_view lines, size_t pos, uint64_t offset);
+    size_t NextLineThatMatters(std::string_view lines, size_t pos) const;
+    void NoteLastKeyLine(std::string_view lines, size_t from, size_t to, uint64_t offset);
     void TakeLine(std::string_view lines, size_t pos, const Line& line);
 
     std::string section_;
