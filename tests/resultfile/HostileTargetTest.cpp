@@ -100,7 +100,7 @@ enum class Reader { None, LeavesWhileTheWriterWaits, NeverReads, ReadsSlowly };
 // The other end of the FIFO, in the child that writes: opened before the run, if at all.
 class FifoReader {
   public:
-    FifoReader(const fs::path& fifo, Reader how) : how_(how), writer_(::getpid()) {
+    FifoReader(const fs::path& fifo, Reader how) : writer_(::getpid()) {
         if (how == Reader::None)
             return;
         fd_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -149,7 +149,6 @@ class FifoReader {
         }
     }
 
-    Reader how_;
     pid_t writer_;
     int fd_ = -1;
     std::thread thread_;
