@@ -1,26 +1,23 @@
 #include "app/ProfileFile.h"
 
+#include "app/FolderLock.h"
+#include "app/ReplacementFile.h"
 #include "shared/SystemCalls.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The most that is read or moved at a time. A line longer than this grows the buffer.
+// The most that is read or copied at a time. A line longer than this grows the buffer.
 constexpr size_t BlockBytes = size_t{256} * 1024;
-
-// The file, if it is a regular file (or a link to one): a FIFO or a terminal can block every
-// read, and a device such as /dev/zero never ends.
-Descriptor OpenSettingsFile(const std::string& path, int flags) {
-    struct stat status;
-    return OpenRegularFile(path.c_str(), flags, status);
-}
 
 // Hands the file's text, from its first byte, to the scan in pieces of whole lines, until
 // the scan has seen enough or the file ends. False when the file cannot be read.
@@ -59,69 +56,214 @@ bool ScanFile(int fd, profile::SectionScan& scan) {
     }
 }
 
-// Moves the bytes from `from` to the file's end by `delta`: from the back when the text
-// grows and from the front when it shrinks, so no byte is overwritten before it has moved.
-bool MoveTail(int fd, uint64_t from, uint64_t size, int64_t delta) {
-    const std::unique_ptr<char[]> buffer(new char[BlockBytes]);
-    for (uint64_t moved = 0; moved < size - from;) {
-        const size_t count =
-            static_cast<size_t>(std::min<uint64_t>(BlockBytes, size - from - moved));
-        const uint64_t source = delta > 0 ? size - moved - count : from + moved;
-        const uint64_t target = source + static_cast<uint64_t>(delta); // wraps back for a shrink
-        if (!ReadExactly(fd, buffer.get(), count, source) ||
-            !WriteExactly(fd, buffer.get(), count, target))
+// What is at a path where no regular file could be opened.
+enum class Entry { Nothing, NoRegularFile, File };
+
+Entry EntryAt(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        // Only these say that nothing is there; any other error leaves it unknown, and a file
+        // that may be there is not taken as missing.
+        return errno == ENOENT || errno == ENOTDIR ? Entry::Nothing : Entry::File;
+    return S_ISREG(status.st_mode) ? Entry::File : Entry::NoRegularFile;
+}
+
+// The folder part of a path, with its slash.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+// The file that the name stands for: a symbolic link is followed to its target, so the new
+// file takes the target's place and the link stays a link. A dangling link names the file
+// to make. After as many links as the kernel follows, what is left is a loop that no open
+// gets through.
+std::string LinkTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::array<char, PATH_MAX> target;
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) == target.size())
+            break;
+        const std::string link(target.data(), static_cast<size_t>(length));
+        path = link.front() == '/' ? link : FolderOf(path) + link;
+    }
+    return path;
+}
+
+// Whether the splices would only put back the bytes that are there.
+bool ChangesNothing(int fd, const std::vector<profile::Splice>& splices) {
+    std::string old;
+    for (const profile::Splice& splice : splices) {
+        old.resize(splice.end - splice.begin);
+        if (!ReadExactly(fd, old.data(), old.size(), splice.begin) || old != splice.text)
             return false;
-        moved += count;
     }
     return true;
 }
 
-// Writes in place the text that the splices make of the file's `size` bytes, rather than a
-// new file renamed over it, so a read-only file stays read-only and refuses the write even
-// in a writable folder. Only the bytes from the first changed one on are written. The room
-// for the new text is secured before the first old byte is overwritten, and the file is cut
-// to its new length only once the new text is in: a full disk leaves the old file whole.
-bool WriteSplices(int fd, uint64_t size, const std::vector<profile::Splice>& splices) {
-    if (splices.empty())
-        return true;
-    // The splices all fall in one section: they become one change from the first to the
-    // last, with the old bytes between them in it.
-    uint64_t begin = splices.front().begin;
-    uint64_t end = splices.back().end;
-    std::string old(end - begin, '\0');
-    if (!ReadExactly(fd, old.data(), old.size(), begin))
-        return false;
-    std::string text;
-    for (uint64_t from = begin; const profile::Splice& splice : splices) {
-        text.append(old, from - begin, splice.begin - from).append(splice.text);
+// Copies `count` bytes from `offset` in one file to `written` in another, and moves `written`
+// on past them. The kernel copies where it can, as cp does, and a file system that shares
+// blocks between files then copies nothing at all; where it cannot (another file system
+// under the same folder, a kernel without the call) the bytes go through a buffer.
+bool CopyBytes(int from, uint64_t offset, uint64_t count, int to, uint64_t& written) {
+    loff_t in = static_cast<loff_t>(offset);
+    loff_t out = static_cast<loff_t>(written);
+    for (uint64_t left = count; left > 0;) {
+        const ssize_t copied =
+            Retried([&] { return ::copy_file_range(from, &in, to, &out, left, 0); });
+        if (copied < 0 &&
+            (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+            std::vector<char> buffer(std::min<uint64_t>(left, BlockBytes));
+            for (; left > 0; left -= std::min<uint64_t>(left, buffer.size())) {
+                const size_t piece = std::min<uint64_t>(left, buffer.size());
+                if (!ReadExactly(from, buffer.data(), piece, static_cast<uint64_t>(in)) ||
+                    !WriteExactly(to, buffer.data(), piece, static_cast<uint64_t>(out)))
+                    return false;
+                in += static_cast<loff_t>(piece);
+                out += static_cast<loff_t>(piece);
+            }
+            break;
+        }
+        if (copied <= 0) // 0: the file is shorter than it was when it was read
+            return false;
+        left -= static_cast<uint64_t>(copied);
+    }
+    written = static_cast<uint64_t>(out);
+    return true;
+}
+
+// Whether the file at the path is still the one that was opened, as it was then.
+bool Unchanged(const std::string& path, const struct stat& opened) {
+    struct stat now;
+    return ::stat(path.c_str(), &now) == 0 && now.st_dev == opened.st_dev &&
+           now.st_ino == opened.st_ino && now.st_size == opened.st_size &&
+           now.st_mtim.tv_sec == opened.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == opened.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == opened.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == opened.st_ctim.tv_nsec;
+}
+
+enum class Outcome { Written, CannotReplace, ChangedMeanwhile, Failed };
+
+// Errors that say the folder takes no new file, or the old one cannot be renamed over (a
+// file mounted on its own), rather than that the disk failed.
+bool FolderRefuses(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == EBUSY || error == EXDEV;
+}
+
+// The new text into a new file beside the old one (`old` null: there is none), then renamed
+// over it, and the folder synced.
+Outcome Replace(const std::string& target, int oldFd, const struct stat* old,
+                const std::vector<profile::Splice>& splices, const FolderLock& lock) {
+    // Only the owner may read the copy until it has the old file's bits; a first file gets
+    // the umask's.
+    ReplacementFile next(target, old ? S_IRUSR | S_IWUSR : 0666);
+    if (!next.IsOpen())
+        return FolderRefuses(errno) ? Outcome::CannotReplace : Outcome::Failed;
+    if (old) {
+        // The owner before the bits, since a change of owner clears the set-ID bits. Only
+        // root may give a file to another user, and a user only to a group of theirs: a file
+        // that a new one cannot stand in for is written in place.
+        struct stat made;
+        if (::fstat(next.Get(), &made) != 0)
+            return Outcome::Failed;
+        if ((made.st_uid != old->st_uid || made.st_gid != old->st_gid) &&
+            ::fchown(next.Get(), old->st_uid, old->st_gid) != 0)
+            return errno == EPERM ? Outcome::CannotReplace : Outcome::Failed;
+        if (::fchmod(next.Get(), old->st_mode & 07777) != 0)
+            return Outcome::Failed;
+    }
+    uint64_t from = 0;
+    uint64_t written = 0;
+    for (const profile::Splice& splice : splices) {
+        if (!CopyBytes(oldFd, from, splice.begin - from, next.Get(), written) ||
+            !WriteExactly(next.Get(), splice.text.data(), splice.text.size(), written))
+            return Outcome::Failed;
+        written += splice.text.size();
         from = splice.end;
     }
-    size_t same = 0;
-    while (same < old.size() && same < text.size() && old[same] == text[same])
-        ++same;
-    size_t sameAtEnd = 0;
-    while (sameAtEnd < old.size() - same && sameAtEnd < text.size() - same &&
-           old[old.size() - 1 - sameAtEnd] == text[text.size() - 1 - sameAtEnd])
-        ++sameAtEnd;
-    begin += same;
-    end -= sameAtEnd;
-    text = text.substr(same, text.size() - same - sameAtEnd);
+    const uint64_t size = old ? static_cast<uint64_t>(old->st_size) : 0;
+    if (!CopyBytes(oldFd, from, size - from, next.Get(), written))
+        return Outcome::Failed;
+    // A program that writes the file without the lock (an editor, say) may have changed it
+    // since it was read: the copy would undo that change, or hold a mix of its bytes and ours.
+    if (old ? !Unchanged(target, *old) : EntryAt(target) != Entry::Nothing)
+        return Outcome::ChangedMeanwhile;
+    if (!next.Replace())
+        return FolderRefuses(errno) ? Outcome::CannotReplace : Outcome::Failed;
+    return lock.Sync() == 0 ? Outcome::Written : Outcome::Failed;
+}
 
-    const int64_t delta = static_cast<int64_t>(text.size()) - static_cast<int64_t>(end - begin);
-    const uint64_t newSize = size + static_cast<uint64_t>(delta);
+// Past the process's file-size limit a write stops short and fails, as on a full disk.
+bool WithinFileSizeLimit(uint64_t size) {
+    struct rlimit limit;
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+           size <= limit.rlim_cur;
+}
+
+// Writes the new text over the old file's `size` bytes, for a file that no new file can
+// replace. Room for a longer text is reserved first without changing the length, so a full
+// disk fails before any byte is written and leaves no NULs at the end. Then the whole text
+// from the first changed byte on is written in one go, and only then is a shorter text cut
+// to its length. A crash in the middle of the write can still tear the file: this is the
+// one way of writing that can.
+bool WriteInPlace(int fd, uint64_t size, const std::vector<profile::Splice>& splices) {
+    const uint64_t begin = splices.front().begin;
+    std::string old(size - begin, '\0');
+    if (!ReadExactly(fd, old.data(), old.size(), begin))
+        return false;
+    const std::string text = profile::Applied(old, splices, begin);
+    const uint64_t newSize = begin + text.size();
     if (newSize > size) {
+        if (!WithinFileSizeLimit(newSize))
+            return false;
         // Only a lack of room is a failure: where a file system cannot reserve at all, the
-        // writes that follow are no worse off than without the reservation.
-        const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(newSize));
-        if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        // write that follows is no worse off than without the reservation.
+        if (Retried([&] {
+                return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newSize));
+            }) != 0 &&
+            (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
             return false;
     }
-    if (delta != 0 && !MoveTail(fd, end, size, delta))
-        return false;
-    if (!WriteExactly(fd, text.data(), text.size(), begin))
-        return false;
-    return newSize >= size ||
-           Retried([&] { return ::ftruncate(fd, static_cast<off_t>(newSize)); }) == 0;
+    // What stays as it was at the start, and at the end where the length stays, is not
+    // written again.
+    const size_t first = static_cast<size_t>(
+        std::mismatch(old.begin(), old.end(), text.begin(), text.end()).second - text.begin());
+    size_t last = text.size();
+    if (text.size() == old.size())
+        last -= static_cast<size_t>(
+            std::mismatch(old.rbegin(), old.rend(), text.rbegin(), text.rend()).second -
+            text.rbegin());
+    return WriteExactly(fd, text.data() + first, std::max(last, first) - first, begin + first) &&
+           (newSize >= size ||
+            Retried([&] { return ::ftruncate(fd, static_cast<off_t>(newSize)); }) == 0) &&
+           Retried([&] { return ::fdatasync(fd); }) == 0;
+}
+
+// One write of the settings, under the lock.
+Outcome WriteOnce(const std::string& target, std::string_view section,
+                  const std::vector<profile::Setting>& settings, const FolderLock& lock) {
+    struct stat status;
+    Descriptor file = OpenRegularFile(target.c_str(), O_RDWR, status);
+    // A file that is there but cannot be read is not taken as empty: rewriting it would
+    // throw away every other setting in it.
+    if (!file.IsOpen() && EntryAt(target) != Entry::Nothing)
+        return Outcome::Failed;
+    profile::SectionScan scan(section, profile::KeysOf(settings));
+    if (file.IsOpen() && !ScanFile(file.Get(), scan))
+        return Outcome::Failed;
+    const std::vector<profile::Splice> splices = profile::SplicesFor(scan, settings);
+    if (ChangesNothing(file.Get(), splices))
+        return Outcome::Written;
+    const Outcome outcome =
+        Replace(target, file.Get(), file.IsOpen() ? &status : nullptr, splices, lock);
+    if (outcome != Outcome::CannotReplace)
+        return outcome;
+    return file.IsOpen() &&
+                   WriteInPlace(file.Get(), static_cast<uint64_t>(status.st_size), splices) &&
+                   file.Close() == 0
+               ? Outcome::Written
+               : Outcome::Failed;
 }
 
 } // namespace
@@ -144,7 +286,8 @@ int32_t ProfileSection::ReadInteger(std::string_view key, int32_t defaultValue) 
 ProfileSection ProfileFile::ReadSection(std::string_view section,
                                         const std::vector<std::string_view>& keys) const {
     profile::SectionScan scan(section, keys);
-    const Descriptor file = OpenSettingsFile(path_, O_RDONLY);
+    struct stat status;
+    const Descriptor file = OpenRegularFile(path_.c_str(), O_RDONLY, status);
     const bool read = file.IsOpen() && ScanFile(file.Get(), scan);
     ProfileSection found;
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -168,16 +311,18 @@ int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
 
 void ProfileFile::WriteSection(std::string_view section,
                                const std::vector<profile::Setting>& settings) {
-    Descriptor file = OpenSettingsFile(path_, O_RDWR | O_CREAT);
-    profile::SectionScan scan(section, profile::KeysOf(settings));
-    // A file that is there but cannot be read is not taken as empty: rewriting it would
-    // throw away every other setting in it.
-    struct stat status;
-    if (!file.IsOpen() || !ScanFile(file.Get(), scan) || ::fstat(file.Get(), &status) != 0)
-        throw ProfileWriteError(path_);
-    const uint64_t size = static_cast<uint64_t>(status.st_size);
-    if (!WriteSplices(file.Get(), size, profile::SplicesFor(scan, settings)) || file.Close() != 0)
-        throw ProfileWriteError(path_);
+    const std::string target = LinkTarget(path_);
+    const FolderLock lock(FolderOf(target), lockWait_);
+    // A file that another program changed while it was being copied is read again, a few
+    // times at most.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Outcome outcome = WriteOnce(target, section, settings, lock);
+        if (outcome == Outcome::Written)
+            return;
+        if (outcome != Outcome::ChangedMeanwhile)
+            break;
+    }
+    throw ProfileWriteError(path_);
 }
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
@@ -190,10 +335,8 @@ void ProfileFile::WriteInteger(std::string_view section, std::string_view key, i
 }
 
 bool ProfileFile::FolderIsGone() const {
-    const size_t slash = path_.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
     struct stat status;
-    if (::stat(folder.c_str(), &status) != 0)
+    if (::stat(FolderOf(path_).c_str(), &status) != 0)
         return errno == ENOENT || errno == ENOTDIR;
     return status.st_nlink == 0; // removed, but still somebody's current directory
 }

@@ -2,6 +2,7 @@
 
 #include "app/ProfileText.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -27,15 +28,19 @@ class ProfileSection {
 // The settings file on disk, in the format of ProfileText.h, relative to the current
 // directory at each access.
 //
-// A handler reads it once, for all its keys, and writes it once, for all of them. Both go
-// through the file in one pass with a small buffer and stop as soon as the rest cannot
-// matter, and a write moves only the bytes from the first changed one on, so a huge file
-// costs little more than reading it. Nothing but a regular file (or a link to one) is read or
-// written, and no open waits: a FIFO or a device reads as a missing file and cannot be
-// written, as a folder cannot.
+// A handler reads it once, for all its keys, and writes it once, for all of them. A read goes
+// through the file in one pass with a small buffer and stops as soon as the rest cannot
+// matter. A write puts a whole new file in place of the old one in one rename, so no failure
+// and no crash can leave it torn, under a lock that another copy of the program honours
+// (FolderLock.h), so two closes never interleave. Nothing but a regular file (or a link to
+// one) is read or written, and no open waits: a FIFO or a device reads as a missing file and
+// cannot be written, as a folder cannot.
 class ProfileFile {
   public:
-    explicit ProfileFile(std::string path) : path_(std::move(path)) {}
+    // `lockWait`: how long a write waits for another copy's lock before it takes it for stale.
+    explicit ProfileFile(std::string path,
+                         std::chrono::milliseconds lockWait = std::chrono::seconds(5))
+        : path_(std::move(path)), lockWait_(lockWait) {}
 
     // Reading never fails.
     ProfileSection ReadSection(std::string_view section,
@@ -44,9 +49,16 @@ class ProfileFile {
                            std::string_view defaultValue) const;
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
 
-    // Sets every key in one write: writing them one by one would give the same text. Throws
-    // ProfileWriteError when the file or its folder cannot be written, having changed
-    // nothing when the disk (or the file-size limit) has no room for the new text.
+    // Sets every key in one write: writing them one by one would give the same text. Under the
+    // lock, the file is read again, and the new text goes into a new file beside it (in the
+    // folder of the link's target, where the name is a symbolic link), which is flushed to the
+    // disk, given the old file's permission bits and owner, and renamed over the old one; the
+    // folder is then synced. Where the folder cannot take a new file, or the new file could
+    // not keep the old one's owner, the old file is written in place instead. A text that
+    // would not change writes nothing.
+    //
+    // Throws ProfileWriteError when the file or its folder cannot be written, having left the
+    // old file as it was, unless the failure came after the new file took its place.
     void WriteSection(std::string_view section, const std::vector<profile::Setting>& settings);
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
@@ -59,6 +71,7 @@ class ProfileFile {
 
   private:
     std::string path_;
+    std::chrono::milliseconds lockWait_;
 };
 
 // "Unable to write to %s", with the file's name.

@@ -74,20 +74,6 @@ std::string_view ValueText(std::string_view afterEquals) {
     return value;
 }
 
-std::string Applied(std::string_view text, const std::vector<Splice>& splices) {
-    std::string result;
-    size_t added = 0;
-    for (const Splice& splice : splices)
-        added += splice.text.size();
-    result.reserve(text.size() + added);
-    uint64_t from = 0;
-    for (const Splice& splice : splices) {
-        result.append(text.substr(from, splice.begin - from)).append(splice.text);
-        from = splice.end;
-    }
-    return result.append(text.substr(from));
-}
-
 } // namespace
 
 SectionScan::SectionScan(std::string_view section, const std::vector<std::string_view>& keys)
@@ -267,6 +253,20 @@ std::vector<std::string_view> KeysOf(const std::vector<Setting>& settings) {
     for (const auto& setting : settings)
         keys.push_back(setting.first);
     return keys;
+}
+
+std::string Applied(std::string_view text, const std::vector<Splice>& splices, uint64_t offset) {
+    std::string result;
+    size_t added = 0;
+    for (const Splice& splice : splices)
+        added += splice.text.size();
+    result.reserve(text.size() + added);
+    uint64_t from = offset;
+    for (const Splice& splice : splices) {
+        result.append(text.substr(from - offset, splice.begin - from)).append(splice.text);
+        from = splice.end;
+    }
+    return result.append(text.substr(from - offset));
 }
 
 std::string WithValues(std::string_view fileText, std::string_view section,

@@ -102,6 +102,10 @@ std::vector<std::string_view> KeysOf(const std::vector<Setting>& settings);
 // The result is the text that writing the keys one after another would give.
 std::vector<Splice> SplicesFor(const SectionScan& scan, const std::vector<Setting>& settings);
 
+// The text with the splices made. The text is the part of a whole text from `offset` on, and
+// every splice falls inside it.
+std::string Applied(std::string_view text, const std::vector<Splice>& splices, uint64_t offset = 0);
+
 // The value of the key, if the section and the key are present.
 bool FindValue(std::string_view fileText, std::string_view section, std::string_view key,
                std::string& value);
