@@ -290,6 +290,7 @@ ProfileSection ProfileFile::ReadSection(std::string_view section,
     const Descriptor file = OpenRegularFile(path_.c_str(), O_RDONLY, status);
     const bool read = file.IsOpen() && ScanFile(file.Get(), scan);
     ProfileSection found;
+    found.readFailed_ = file.IsOpen() ? !read : EntryAt(path_) == Entry::File;
     for (size_t i = 0; i < keys.size(); ++i) {
         const profile::KeyPlace& place = scan.Keys()[i];
         found.values_.emplace_back(std::string(keys[i]), std::nullopt);

@@ -20,9 +20,15 @@ class ProfileSection {
     // optional sign; anything else gives the default.
     int32_t ReadInteger(std::string_view key, int32_t defaultValue) const;
 
+    // The file is there but could not be read: every key gave its default, and those defaults
+    // must not be written back over the values the file holds. A missing file, or anything
+    // but a regular file under the name, is no failure: it has no values to lose.
+    bool ReadFailed() const { return readFailed_; }
+
   private:
     friend class ProfileFile;
     std::vector<std::pair<std::string, std::optional<std::string>>> values_;
+    bool readFailed_ = false;
 };
 
 // The settings file on disk, in the format of ProfileText.h, relative to the current

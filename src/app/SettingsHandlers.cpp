@@ -38,14 +38,22 @@ void TForm1::FormCreate(QObject*) {
         saved->setChecked(true);
         ChoiceButtonClick();
     }
+    if (ini.ReadFailed())
+        unreadSettings_ = SettingsAtStart{State.Language.Text(), State.GameType};
 }
 
 // Both settings in one write, so a close that fails writes neither of them, and the next
-// close tries both again.
+// close tries both again. After a start that could not read the file, only a setting the user
+// changed is written, and with none changed the file is left alone.
 void TForm1::FormClose(QObject*, CloseAction&) {
     const std::string gameType = std::to_string(State.GameType);
-    ProfileFile(SettingsFileName)
-        .WriteSection(Section, {{"Language", State.Language.Text()}, {"Gametype", gameType}});
+    std::vector<profile::Setting> settings;
+    if (!unreadSettings_ || State.Language.Text() != unreadSettings_->language)
+        settings.emplace_back("Language", State.Language.Text());
+    if (!unreadSettings_ || State.GameType != unreadSettings_->gameType)
+        settings.emplace_back("Gametype", gameType);
+    if (!settings.empty())
+        ProfileFile(SettingsFileName).WriteSection(Section, settings);
 }
 
 bool TForm1::SettingsFolderIsGone() const {

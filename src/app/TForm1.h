@@ -19,6 +19,9 @@
 #include "shared/SaveDialog.h"
 
 #include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 class PlatformServices;
 class QAbstractButton;
@@ -129,6 +132,15 @@ class TForm1 : public QWidget {
     void KeepOnScreen();
 
     template <class Handler> void Handle(Handler&& handler);
+
+    // The settings FormCreate started with when it could not read the settings file. The
+    // close then writes only those the user changed, so the values the file holds, which the
+    // program never saw, are not replaced by its defaults.
+    struct SettingsAtStart {
+        std::string language;
+        int32_t gameType = 0;
+    };
+    std::optional<SettingsAtStart> unreadSettings_;
 
     PlatformServices& services_;
     bool running_ = false;      // a run is writing; the window ignores closing meanwhile
