@@ -183,7 +183,7 @@ Outcome Replace(const std::string& target, int oldFd, const struct stat* old,
         from = splice.end;
     }
     const uint64_t size = old ? static_cast<uint64_t>(old->st_size) : 0;
-    if (!CopyBytes(oldFd, from, size - from, next.Get(), written))
+    if (!CopyBytes(oldFd, from, size - from, next.Get(), written) || !next.Flush())
         return Outcome::Failed;
     // A program that writes the file without the lock (an editor, say) may have changed it
     // since it was read: the copy would undo that change, or hold a mix of its bytes and ours.

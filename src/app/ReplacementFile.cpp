@@ -51,13 +51,17 @@ ReplacementFile::~ReplacementFile() {
     }
 }
 
-bool ReplacementFile::Replace() {
+bool ReplacementFile::Flush() {
     if (Retried([&] { return ::fdatasync(file_.Get()); }) != 0)
         return false;
     if (const int error = file_.Close(); error != 0) {
         errno = error;
         return false;
     }
+    return true;
+}
+
+bool ReplacementFile::Replace() {
     replaced_ = Retried([&] { return ::rename(path_.c_str(), target_.c_str()); }) == 0;
     return replaced_;
 }

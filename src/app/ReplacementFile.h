@@ -21,8 +21,10 @@ class ReplacementFile {
     bool IsOpen() const { return file_.IsOpen(); }
     int Get() const { return file_.Get(); }
 
-    // Flushes the file to the disk and closes it, checking both, then renames it over the
-    // target. False, with errno set, when any of them fails.
+    // Flushes the file to the disk and closes it, checking both. False, with errno set, when
+    // either fails.
+    bool Flush();
+    // Renames the flushed file over the target. False, with errno set, when it cannot.
     bool Replace();
 
   private:
