@@ -244,6 +244,58 @@ class SettingsTest : public QObject {
                  swappedIn ? saved : "[Default]\r\nLanguage=Russian\r\nGametype=0\r\n");
     }
 
+    // A file that is there but cannot be read at start-up gives the defaults, as a missing
+    // one does; the close then writes only what the user changed, since the values the file
+    // holds were never seen and the defaults must not take their place. A file that cannot be
+    // opened at all for reading is as good as unreadable, but only for an unprivileged user:
+    // the build runs that row as one too.
+    void aSettingsFileThatCouldNotBeReadKeepsWhatTheUserDidNotChange_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("game"); // chosen before the close; 0 for none
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray saved =
+            "[Other]\r\nA=1\r\n[Default]\r\nLanguage=English\r\nGametype=2\r\n";
+        QTest::newRow("read fails, nothing changed") << "read fails" << 0 << saved;
+        QTest::newRow("read fails, a game chosen")
+            << "read fails" << 3
+            << QByteArray("[Other]\r\nA=1\r\n[Default]\r\nLanguage=English\r\nGametype=3\r\n");
+        QTest::newRow("no read permission, nothing changed") << "no read permission" << 0 << saved;
+    }
+    void aSettingsFileThatCouldNotBeReadKeepsWhatTheUserDidNotChange() {
+        QFETCH(QString, how);
+        QFETCH(int, game);
+        QFETCH(QByteArray, after);
+        const bool readFails = how == "read fails";
+        if (!readFails && ::geteuid() == 0)
+            QSKIP("needs an unprivileged user");
+        const std::string saved =
+            "[Other]\r\nA=1\r\n[Default]\r\nLanguage=English\r\nGametype=2\r\n";
+        WindowFixture window;
+        if (readFails) {
+            // A regular file that opens, and whose first read fails with EIO.
+            fs::create_symlink("/proc/self/mem", SettingsFile);
+        } else {
+            WriteWholeFile(SettingsFile, saved);
+            fs::permissions(SettingsFile, fs::perms::owner_write);
+        }
+        TForm1& form = window.Open();
+        QCOMPARE(LanguageButtons(form), "ru");
+        QCOMPARE(CheckedGame(form), 0);
+        QVERIFY(window.services.log.isEmpty());
+        if (game != 0)
+            ChooseGame(form, game);
+
+        // The saved file can be read again by the time of the close.
+        if (readFails) {
+            fs::remove(SettingsFile);
+            WriteWholeFile(SettingsFile, saved);
+        } else {
+            fs::permissions(SettingsFile, fs::perms::owner_read | fs::perms::owner_write);
+        }
+        CloseAndCheckItClosed(form);
+        QCOMPARE(QByteArray::fromStdString(ReadWholeFile(SettingsFile)), after);
+    }
+
     // No retry can ever write into a folder that is gone: the close reports it and goes on.
     void aDeletedSettingsFolderStillLetsTheWindowClose() {
         WindowFixture window;
