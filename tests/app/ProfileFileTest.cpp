@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& out, const ReadCase& c) {
 
 class ProfileRead : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ProfileRead, FindsTheValueAWindowsProfileCallWouldGive) {
+TEST_P(ProfileRead, FindsTheKeyInItsSectionAndTrimsAndUnquotesItsValue) {
     const ReadCase& c = GetParam();
     std::string value = "untouched";
     const bool found = profile::FindValue(c.text, c.section, c.key, value);
@@ -283,7 +283,7 @@ std::string Contents(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(ProfileFileOnDisk, ReadsDefaultsThenWritesAndReadsBackInPlace) {
+TEST(ProfileFileOnDisk, ReadsDefaultsThenWritesAndReadsBack) {
     const ScratchFolder folder;
     ProfileFile settings(folder.File("tarvelix.ini"));
 
@@ -325,8 +325,8 @@ TEST(ProfileFileOnDisk, WriteThatCannotOpenTheFileThrowsWithItsName) {
 }
 
 // Files larger than the reader's buffer, so lines cross from one read to the next, a line can
-// be longer than the buffer, and a write moves the rest of the file both ways: the file must
-// read and write exactly as the text rules say.
+// be longer than the buffer, and a write copies large stretches around changes that grow or
+// shrink the text: the file must read and write exactly as the text rules say.
 TEST(ProfileFileOnDisk, LargeFilesReadAndWriteAsTheTextRulesSay) {
     const auto lines = [](const char* line, size_t bytes) {
         std::string text;
