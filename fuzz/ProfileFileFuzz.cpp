@@ -115,6 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             profile::WithValue(written, "Default", "Gametype", "7"));
     // A pass fed one line at a time, as a file comes through a buffer, finds the same.
     Require(SplicesLineByLine(text, both) == SplicesWhole(text, both));
+    // Made on the text from the first change on, as a write in place makes them, the changes
+    // give the same text.
+    profile::SectionScan scan("Default", KeysOf(both));
+    scan.Take(text, 0);
+    const std::vector<profile::Splice> splices = profile::SplicesFor(scan, both);
+    const uint64_t first = splices.empty() ? 0 : splices.front().begin;
+    Require(std::string(text.substr(0, first)) +
+                profile::Applied(text.substr(first), splices, first) ==
+            profile::Applied(text, splices));
     // Writing the same key line again changes nothing.
     Require(profile::WithValue(written, "Default", "Language", value) == written);
     // Other keys of the section and the same key in other sections read as before.
@@ -123,13 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Every other byte stays: between the common start and the common end, the old text holds
     // at most the text of one line, and the new one at most a new section and its key line.
-    size_t start = 0;
-    while (start < text.size() && start < written.size() && text[start] == written[start])
-        ++start;
-    size_t end = 0;
-    while (end < text.size() - start && end < written.size() - start &&
-           text[text.size() - 1 - end] == written[written.size() - 1 - end])
-        ++end;
+    const size_t start = static_cast<size_t>(
+        std::mismatch(text.begin(), text.end(), written.begin(), written.end()).first -
+        text.begin());
+    const auto before = static_cast<ptrdiff_t>(start);
+    const size_t end = static_cast<size_t>(std::mismatch(text.rbegin(), text.rend() - before,
+                                                         written.rbegin(), written.rend() - before)
+                                               .first -
+                                           text.rbegin());
     const std::string_view removed = text.substr(start, text.size() - start - end);
     Require(removed.find('\n') == std::string_view::npos);
     const size_t mostAdded =
