@@ -152,7 +152,7 @@ TEST_P(CloseFaultSweep, LeavesTheOldOrTheNewBytesAndARetryWritesTheNew) {
     const std::vector<std::string> calls = Lines(ReadWholeFile(log));
     // Unless these were seen, the calls do not reach the fault injection and the sweep
     // proves nothing.
-    for (const char* call : {" open ", " copy_file_range ", " fdatasync ", " rename ", " fsync "})
+    for (const char* call : {" open ", " pwrite ", " fdatasync ", " rename ", " fsync "})
         ASSERT_TRUE(std::any_of(
             calls.begin(), calls.end(),
             [&](const std::string& line) { return line.find(call) != std::string::npos; }))
