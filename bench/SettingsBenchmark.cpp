@@ -4,10 +4,12 @@
 // Each shape of file is read and written by a real window, offscreen, with the tests'
 // recording platform services. A 1 KiB file is the baseline; the 200 MiB files hold the
 // program's section either first, before 200 MiB of another program's keys, or last, after
-// them, or its two keys come last in a section of 200 MiB of keys. Every close writes a game code
-// of another length than the file holds, so the text after it has to move: with the section first
-// that is the whole file. The yardstick is the time `cat` takes to read the same file, cached, into
-// /dev/null.
+// them, or its two keys come last in a section of 200 MiB of keys. Every close writes a game
+// code other than the one the file holds, so every close writes: a whole new file, flushed to
+// the disk and renamed over the old one. The yardsticks are the time `cat` takes to read the
+// same file, cached, into /dev/null (for the start-up), and the time `cp` takes to copy it
+// plus an fdatasync of the copy (for the close); for the 1 KiB file, a new file of that size
+// written and flushed with fdatasync.
 
 #include "app/TForm1.h"
 #include "support/FakePlatformServices.h"
@@ -122,6 +124,51 @@ std::pair<double, double> CatTime(const fs::path& file) {
     return {*std::min_element(times.begin(), times.end()), Median(times)};
 }
 
+// The fastest and the median of `cp file copy` followed by an fdatasync of the copy, in
+// milliseconds: what any program that writes a copy of the file safely has to pay.
+std::pair<double, double> CopyAndSyncTime(const fs::path& file) {
+    const fs::path copy = file.string() + ".copy";
+    std::vector<double> times;
+    for (int i = 0; i < repetitions + 1; ++i) {
+        const std::string from = file.string(), to = copy.string();
+        char* argv[] = {const_cast<char*>("cp"), const_cast<char*>(from.c_str()),
+                        const_cast<char*>(to.c_str()), nullptr};
+        const Clock::time_point start = Clock::now();
+        pid_t child;
+        if (posix_spawnp(&child, "cp", nullptr, nullptr, argv, environ) != 0)
+            throw std::runtime_error("cannot start cp");
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fdatasync(fd) != 0)
+            throw std::runtime_error("cannot sync the copy");
+        ::close(fd);
+        const double time = MillisecondsSince(start);
+        fs::remove(copy);
+        if (i > 0)
+            times.push_back(time);
+    }
+    return {*std::min_element(times.begin(), times.end()), Median(times)};
+}
+
+// The median of writing a new file of `bytes` bytes and flushing it with fdatasync, in
+// milliseconds: the least that a close that makes its write last has to pay.
+double NewFileAndSyncTime(uint64_t bytes) {
+    const std::string text(bytes, 'x');
+    std::vector<double> times;
+    for (int i = 0; i < repetitions; ++i) {
+        const Clock::time_point start = Clock::now();
+        const int fd = ::open("synced", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(bytes) ||
+            ::fdatasync(fd) != 0)
+            throw std::runtime_error("cannot write and sync a small file");
+        ::close(fd);
+        times.push_back(MillisecondsSince(start));
+        fs::remove("synced");
+    }
+    return Median(times);
+}
+
 struct Figures {
     std::vector<double> startUp, close;
     double startUpPeakMiB = 0, closePeakMiB = 0; // above what the process held before
@@ -139,7 +186,7 @@ Figures OpenAndClose() {
         figures.startUp.push_back(MillisecondsSince(start));
         figures.startUpPeakMiB = std::max(figures.startUpPeakMiB, StatusMiB("VmHWM") - before);
 
-        // Codes of two lengths in turn, so every close moves the text after the code.
+        // Codes of two lengths in turn, so every close has a change to write.
         form->State.GameType = i % 2 == 0 ? 12 : 2;
         form->show();
         before = StatusMiB("VmRSS");
@@ -196,16 +243,23 @@ int main(int argc, char** argv) {
                 baseStart = start;
                 baseClose = close;
             }
-            std::printf("%-24s %12.1f %12.1f %12.1f %12.1f %14.1f %12.1f\n", shape.name, start,
+            std::printf("%-24s %12.2f %12.2f %12.2f %12.2f %14.1f %12.1f\n", shape.name, start,
                         close, start - baseStart, close - baseClose, figures.startUpPeakMiB,
                         figures.closePeakMiB);
             if (mib > 1) {
                 const auto [fastest, median] = CatTime(SettingsFile);
-                std::printf("%-24s cat: fastest %.1f ms, median %.1f ms; extra / cat median: "
-                            "start %.2f, close %.2f; peak / size: start %.2f, close %.2f\n",
-                            "", fastest, median, (start - baseStart) / median,
-                            (close - baseClose) / median, figures.startUpPeakMiB / mib,
-                            figures.closePeakMiB / mib);
+                const auto [copyFastest, copyMedian] = CopyAndSyncTime(SettingsFile);
+                std::printf("%-24s cat: fastest %.1f ms, median %.1f ms; extra start / cat "
+                            "median %.2f\n",
+                            "", fastest, median, (start - baseStart) / median);
+                std::printf("%-24s cp + fdatasync: fastest %.1f ms, median %.1f ms; close / "
+                            "cp + fdatasync median %.2f\n",
+                            "", copyFastest, copyMedian, close / copyMedian);
+                std::printf("%-24s peak / size: start %.2f, close %.2f\n", "",
+                            figures.startUpPeakMiB / mib, figures.closePeakMiB / mib);
+            } else {
+                std::printf("%-24s a new file of that size written and fdatasync'd: %.2f ms\n", "",
+                            NewFileAndSyncTime(fs::file_size(SettingsFile)));
             }
             fs::remove(SettingsFile);
         }
