@@ -85,7 +85,7 @@ std::string LinkTarget(std::string path) {
         if (length <= 0 || static_cast<size_t>(length) == target.size())
             break;
         const std::string link(target.data(), static_cast<size_t>(length));
-        path = link.front() == '/' ? link : FolderOf(path) + link;
+        path = link.front() == '/' ? link : FolderOf(path).append(link);
     }
     return path;
 }

@@ -56,6 +56,7 @@ pid_t StartWriter(const std::vector<std::string>& arguments,
         words = {TARVELIX_SETTINGS_WRITER};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -63,6 +64,7 @@ pid_t StartWriter(const std::vector<std::string>& arguments,
     for (char** variable = environ; *variable; ++variable)
         variables.emplace_back(*variable);
     std::vector<char*> envp;
+    envp.reserve(variables.size() + 1);
     for (std::string& variable : variables)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
@@ -212,6 +214,11 @@ INSTANTIATE_TEST_SUITE_P(Points, CloseFaultSweep,
 
 // ---- Two copies of the program -------------------------------------------------------------
 
+// The key that close number `close` of a copy of the program adds.
+std::string KeyOf(const std::string& copy, int close) {
+    return copy + std::to_string(close);
+}
+
 // Two copies close at once, again and again, each writing keys of its own, one per close. A
 // close that read the file before the other's rename and renamed after it would drop the
 // other's key for good. Every key must be there, each copy's in its own order, and the file
@@ -222,11 +229,12 @@ TEST(CloseTogether, TwoCopiesKeepEachOthersKeysAndEveryOtherLine) {
     const std::string before = SettingsText("English", "2");
     WriteWholeFile(file, before);
     constexpr int Closes = 40;
+    const std::vector<std::string> names = {"One", "Two"};
     std::vector<pid_t> copies;
-    for (const std::string copy : {"One", "Two"}) {
+    for (const std::string& copy : names) {
         std::vector<std::string> arguments = {"--one-by-one", scratch.Path().string(), "Default"};
-        for (int i = 1; i <= Closes; ++i)
-            arguments.push_back(copy + std::to_string(i) + "=" + copy);
+        for (int close = 1; close <= Closes; ++close)
+            arguments.push_back(KeyOf(copy, close) + "=1");
         copies.push_back(StartWriter(arguments));
     }
     for (const pid_t copy : copies)
@@ -234,17 +242,17 @@ TEST(CloseTogether, TwoCopiesKeepEachOthersKeysAndEveryOtherLine) {
 
     const std::string after = ReadWholeFile(file);
     std::vector<std::pair<size_t, std::string>> found; // where each key is, and its name
-    for (const std::string copy : {"One", "Two"})
-        for (int i = 1; i <= Closes; ++i) {
-            const std::string key = copy + std::to_string(i);
-            const size_t at = after.find("\r\n" + key + "=" + copy + "\r\n");
+    for (const std::string& copy : names)
+        for (int close = 1; close <= Closes; ++close) {
+            const std::string key = KeyOf(copy, close);
+            const size_t at = after.find(key + "=1\r\n");
             EXPECT_NE(at, std::string::npos) << key << " is lost";
             found.emplace_back(at, key);
         }
     std::sort(found.begin(), found.end());
     std::string expected = before;
     for (const auto& [at, key] : found)
-        expected = profile::WithValue(expected, "Default", key, key.substr(0, 3));
+        expected = profile::WithValue(expected, "Default", key, "1");
     EXPECT_TRUE(after == expected) << after;
 }
 

@@ -127,6 +127,8 @@ mode_t ModeOf(int flags, va_list arguments) {
 
 } // namespace
 
+// The library's own declarations give the parameters reserved names, which are not ours to use.
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 extern "C" {
 
 int open(const char* path, int flags, ...) {
@@ -280,3 +282,4 @@ int close(int fd) {
 }
 
 } // extern "C"
+// NOLINTEND(readability-inconsistent-declaration-parameter-name)
