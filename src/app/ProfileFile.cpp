@@ -192,8 +192,8 @@ bool WithinFileSizeLimit(uint64_t size) {
 // replace. Room for a longer text is reserved first without changing the length, so a full
 // disk fails before any byte is written and leaves no NULs at the end. Then the whole text
 // from the first changed byte on is written in one go, and only then is a shorter text cut
-// to its length. A crash in the middle of the write can still tear the file: this is the
-// one way of writing that can.
+// to its length. A crash between the first byte written and the cut can still tear the
+// file: this is the one way of writing that can.
 bool WriteInPlace(int fd, uint64_t size, const std::vector<profile::Splice>& splices) {
     const uint64_t begin = splices.front().begin;
     std::string old(size - begin, '\0');
@@ -221,10 +221,16 @@ bool WriteInPlace(int fd, uint64_t size, const std::vector<profile::Splice>& spl
         last -= static_cast<size_t>(
             std::mismatch(old.rbegin(), old.rend(), text.rbegin(), text.rend()).second -
             text.rbegin());
-    return WriteExactly(fd, text.data() + first, std::max(last, first) - first, begin + first) &&
-           (newSize >= size ||
-            Retried([&] { return ::ftruncate(fd, static_cast<off_t>(newSize)); }) == 0) &&
-           Retried([&] { return ::fdatasync(fd); }) == 0;
+    if (WriteExactly(fd, text.data() + first, std::max(last, first) - first, begin + first) &&
+        (newSize >= size ||
+         Retried([&] { return ::ftruncate(fd, static_cast<off_t>(newSize)); }) == 0))
+        return Retried([&] { return ::fdatasync(fd); }) == 0;
+    // A write or a cut that fails puts the old bytes back where it can: the next close would
+    // take a mix of old and new for the file's own text and keep it.
+    const bool restored = WriteExactly(fd, old.data() + first, old.size() - first, begin + first) &&
+                          Retried([&] { return ::ftruncate(fd, static_cast<off_t>(size)); }) == 0;
+    static_cast<void>(restored); // the close has failed either way
+    return false;
 }
 
 // One write of the settings, under the lock.
