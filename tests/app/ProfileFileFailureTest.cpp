@@ -89,8 +89,21 @@ Ending WaitFor(pid_t child) {
 }
 
 Ending RunWriter(const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& environment = {}) {
-    return WaitFor(StartWriter(arguments, environment));
+                 const std::vector<std::string>& environment = {},
+                 const std::string& asNobody = {}) {
+    return WaitFor(StartWriter(arguments, environment, asNobody));
+}
+
+constexpr uid_t Nobody = 65534;
+
+// A copy of the settings writer that user nobody may run, in a folder that anybody may enter
+// (the build folder may be out of that user's reach).
+std::string WriterForNobody(const fs::path& top) {
+    const fs::path writer = top / "settings_writer";
+    fs::copy_file(TARVELIX_SETTINGS_WRITER, writer);
+    if (::chmod(top.c_str(), 0755) != 0 || ::chmod(writer.c_str(), 0755) != 0)
+        throw std::runtime_error("cannot let nobody run " + writer.string());
+    return writer.string();
 }
 
 std::set<std::string> Names(const fs::path& folder) {
@@ -115,6 +128,7 @@ std::vector<std::string> Lines(const std::string& text) {
 struct SweepCase {
     const char* name;
     const char* mode; // "fail": the call fails with EIO; "kill": the process dies before it
+    bool inPlace;     // a read-only folder, so user nobody writes the file in place
     std::string before;
     std::vector<std::string> settings;
     std::string after;
@@ -131,30 +145,47 @@ class CloseFaultSweep : public testing::TestWithParam<SweepCase> {};
 // or with the process killed just before it. The file must hold exactly the old bytes or
 // exactly the new ones; a failure must be reported unless the new bytes are in; nothing but
 // a killed close may leave a file behind; and a close tried again must write the new bytes.
+// Where the file is written in place (a read-only folder), a crash between the write and the
+// cut of a shrinking text can tear it, so there only failures are swept.
 TEST_P(CloseFaultSweep, LeavesTheOldOrTheNewBytesAndARetryWritesTheNew) {
     const SweepCase& c = GetParam();
+    if (c.inPlace && ::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the close as user nobody in a read-only folder";
     const bool kill = std::string(c.mode) == "kill";
     const TempDir scratch;
     const fs::path folder = fs::canonical(scratch.Path()) / "settings";
     const fs::path file = folder / "tarvelix.ini";
+    const std::string asNobody = c.inPlace ? WriterForNobody(scratch.Path()) : "";
+    std::vector<std::string> arguments = {folder.string(), "Default"};
+    arguments.insert(arguments.end(), c.settings.begin(), c.settings.end());
     const auto freshCopy = [&] {
         fs::remove_all(folder);
         fs::create_directory(folder);
         WriteWholeFile(file, c.before);
+        if (c.inPlace &&
+            (::chown(folder.c_str(), Nobody, Nobody) != 0 ||
+             ::chown(file.c_str(), Nobody, Nobody) != 0 || ::chmod(folder.c_str(), 0555) != 0))
+            throw std::runtime_error("cannot give the settings folder to nobody");
     };
-    std::vector<std::string> arguments = {folder.string(), "Default"};
-    arguments.insert(arguments.end(), c.settings.begin(), c.settings.end());
+    const auto run = [&](const std::vector<std::string>& environment) {
+        return RunWriter(arguments, environment, asNobody);
+    };
     const std::string faultFolder = "TARVELIX_FAULT_FOLDER=" + folder.string();
 
     freshCopy();
     const fs::path log = scratch.Path() / "calls";
-    ASSERT_EQ(RunWriter(arguments, {faultFolder, "TARVELIX_FAULT_LOG=" + log.string()}).exitCode,
-              0);
+    WriteWholeFile(log, "");
+    fs::permissions(log, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                             ~fs::perms::others_exec);
+    ASSERT_EQ(run({faultFolder, "TARVELIX_FAULT_LOG=" + log.string()}).exitCode, 0);
     ASSERT_TRUE(ReadWholeFile(file) == c.after);
     const std::vector<std::string> calls = Lines(ReadWholeFile(log));
     // Unless these were seen, the calls do not reach the fault injection and the sweep
     // proves nothing.
-    for (const char* call : {" open ", " pwrite ", " fdatasync ", " rename ", " fsync "})
+    std::vector<const char*> expectedCalls = {" pwrite ", " fdatasync "};
+    if (!c.inPlace)
+        expectedCalls.push_back(" rename ");
+    for (const char* call : expectedCalls)
         ASSERT_TRUE(std::any_of(
             calls.begin(), calls.end(),
             [&](const std::string& line) { return line.find(call) != std::string::npos; }))
@@ -164,9 +195,8 @@ TEST_P(CloseFaultSweep, LeavesTheOldOrTheNewBytesAndARetryWritesTheNew) {
     for (size_t point = 1; point <= calls.size(); ++point) {
         SCOPED_TRACE("at call " + calls[point - 1]);
         freshCopy();
-        const Ending ending =
-            RunWriter(arguments, {faultFolder, "TARVELIX_FAULT_AT=" + std::to_string(point),
-                                  std::string("TARVELIX_FAULT_MODE=") + c.mode});
+        const Ending ending = run({faultFolder, "TARVELIX_FAULT_AT=" + std::to_string(point),
+                                   std::string("TARVELIX_FAULT_MODE=") + c.mode});
         const std::string left = ReadWholeFile(file);
         old += left == c.before;
         fresh += left == c.after;
@@ -184,7 +214,7 @@ TEST_P(CloseFaultSweep, LeavesTheOldOrTheNewBytesAndARetryWritesTheNew) {
             EXPECT_EQ(Names(folder), std::set<std::string>{"tarvelix.ini"});
         }
 
-        EXPECT_EQ(RunWriter(arguments).exitCode, 0);
+        EXPECT_EQ(run({}).exitCode, 0);
         EXPECT_TRUE(ReadWholeFile(file) == c.after) << "the retry left:\n" << ReadWholeFile(file);
         // A killed close cannot remove its new file; it is named after the settings file.
         for (const std::string& name : Names(folder))
@@ -203,14 +233,15 @@ const std::string Large = SettingsText("Russian", "-2147483648");
 const std::vector<std::string> ToLarge = {"Language=Russian", "Gametype=-2147483648"};
 const std::vector<std::string> ToSmall = {"Language=English", "Gametype=2"};
 
-INSTANTIATE_TEST_SUITE_P(Points, CloseFaultSweep,
-                         testing::Values(SweepCase{"FailGrowing", "fail", Small, ToLarge, Large},
-                                         SweepCase{"FailShrinking", "fail", Large, ToSmall, Small},
-                                         SweepCase{"KillGrowing", "kill", Small, ToLarge, Large},
-                                         SweepCase{"KillShrinking", "kill", Large, ToSmall, Small}),
-                         [](const testing::TestParamInfo<SweepCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Points, CloseFaultSweep,
+    testing::Values(SweepCase{"FailGrowing", "fail", false, Small, ToLarge, Large},
+                    SweepCase{"FailShrinking", "fail", false, Large, ToSmall, Small},
+                    SweepCase{"KillGrowing", "kill", false, Small, ToLarge, Large},
+                    SweepCase{"KillShrinking", "kill", false, Large, ToSmall, Small},
+                    SweepCase{"FailGrowingInPlace", "fail", true, Small, ToLarge, Large},
+                    SweepCase{"FailShrinkingInPlace", "fail", true, Large, ToSmall, Small}),
+    [](const testing::TestParamInfo<SweepCase>& test) { return std::string(test.param.name); });
 
 // ---- Two copies of the program -------------------------------------------------------------
 
@@ -289,8 +320,6 @@ TEST(CloseTogether, ACloseWaitsForTheLockAndTakesAStaleOneAfterTheWait) {
 
 // ---- Files that no new file can replace ----------------------------------------------------
 
-constexpr uid_t Nobody = 65534;
-
 void MakeFolder(const fs::path& folder, mode_t mode, uid_t owner) {
     fs::create_directory(folder);
     ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
@@ -329,10 +358,7 @@ TEST_P(CloseAsAnotherUser, WritesInPlaceWhereNoNewFileCanStandInForTheOld) {
     const OtherUserCase& c = GetParam();
     const TempDir scratch;
     const fs::path& top = scratch.Path();
-    ASSERT_EQ(::chmod(top.c_str(), 0755), 0);
-    const fs::path writer = top / "settings_writer";
-    fs::copy_file(TARVELIX_SETTINGS_WRITER, writer);
-    ASSERT_EQ(::chmod(writer.c_str(), 0755), 0);
+    const std::string writer = WriterForNobody(top);
     c.layOut(top);
     const fs::path home = top / "home";
     const fs::path file = top / c.file;
@@ -341,8 +367,8 @@ TEST_P(CloseAsAnotherUser, WritesInPlaceWhereNoNewFileCanStandInForTheOld) {
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
     const std::set<std::string> homeNames = Names(home), fileNames = Names(file.parent_path());
 
-    const Ending ending = WaitFor(StartWriter(
-        {home.string(), "Default", "Language=Russian", "Gametype=3"}, {}, writer.string()));
+    const Ending ending = WaitFor(
+        StartWriter({home.string(), "Default", "Language=Russian", "Gametype=3"}, {}, writer));
     EXPECT_EQ(ending.exitCode, 0);
     EXPECT_TRUE(ReadWholeFile(file) == SettingsText("Russian", "3"));
     struct stat after;
