@@ -245,6 +245,10 @@ Outcome WriteOnce(const std::string& target, std::string_view section,
     profile::SectionScan scan(section, profile::KeysOf(settings));
     if (file.IsOpen() && !ScanFile(file.Get(), scan))
         return Outcome::Failed;
+    // Text past the length the file had when it was opened was added since, by a program that
+    // takes no lock.
+    if (file.IsOpen() && scan.SeenEnd() > static_cast<uint64_t>(status.st_size))
+        return Outcome::ChangedMeanwhile;
     const std::vector<profile::Splice> splices = profile::SplicesFor(scan, settings);
     if (ChangesNothing(file.Get(), splices))
         return Outcome::Written;
