@@ -243,6 +243,36 @@ INSTANTIATE_TEST_SUITE_P(
                     SweepCase{"FailShrinkingInPlace", "fail", true, Large, ToSmall, Small}),
     [](const testing::TestParamInfo<SweepCase>& test) { return std::string(test.param.name); });
 
+// Another program, one that takes no lock (an editor, say), adds a line to the file while the
+// close runs, just before each of the close's calls in turn. Whether the line came before the
+// new file took the old one's place or after, the close must not undo it: it reads the file
+// again when it finds it changed. Only a line added between its last look and the rename,
+// which no system call can make one step, is lost, and the file is still whole.
+TEST(CloseTogether, AnEditByAProgramThatTakesNoLockIsNeverUndone) {
+    const TempDir scratch;
+    const fs::path folder = fs::canonical(scratch.Path());
+    const fs::path file = folder / "tarvelix.ini";
+    const std::vector<std::string> arguments = {folder.string(), "Default", ToLarge[0], ToLarge[1]};
+    const std::string faultFolder = "TARVELIX_FAULT_FOLDER=" + folder.string();
+    const fs::path log = scratch.Path() / "calls";
+    WriteWholeFile(file, Small);
+    ASSERT_EQ(RunWriter(arguments, {faultFolder, "TARVELIX_FAULT_LOG=" + log.string()}).exitCode,
+              0);
+    const std::vector<std::string> calls = Lines(ReadWholeFile(log));
+    ASSERT_GT(calls.size(), 5u);
+    for (size_t point = 1; point <= calls.size(); ++point) {
+        SCOPED_TRACE("edited before call " + calls[point - 1]);
+        WriteWholeFile(file, Small);
+        EXPECT_EQ(RunWriter(arguments, {faultFolder, "TARVELIX_FAULT_AT=" + std::to_string(point),
+                                        "TARVELIX_FAULT_MODE=edit"})
+                      .exitCode,
+                  0);
+        const bool lastMoment = calls[point - 1].find(" rename ") != std::string::npos;
+        EXPECT_TRUE(ReadWholeFile(file) == (lastMoment ? Large : Large + "; edited meanwhile\r\n"))
+            << ReadWholeFile(file);
+    }
+}
+
 // ---- Two copies of the program -------------------------------------------------------------
 
 // The key that close number `close` of a copy of the program adds.

@@ -1,10 +1,11 @@
 // Fault injection in the manner of SQLite's I/O-error tests, for a test program that links
 // this file: every call that changes a file in one folder is counted, and the one the
-// environment names fails with EIO, or kills the process just before it is made.
+// environment names fails with EIO, or kills the process just before it is made, or is made
+// just after another program that takes no lock has added a line to tarvelix.ini there.
 //
 //   TARVELIX_FAULT_FOLDER  the folder, as an absolute path without a trailing slash
 //   TARVELIX_FAULT_AT      which call to hit, counting from 1 (none when unset)
-//   TARVELIX_FAULT_MODE    "fail" or "kill"
+//   TARVELIX_FAULT_MODE    "fail", "kill" or "edit"
 //   TARVELIX_FAULT_LOG     a file that gets a line for every call counted: its number, the
 //                          call and the name of the file it changes
 //
@@ -39,10 +40,13 @@ template <typename Function> Function* Real(const char* name) {
     return reinterpret_cast<Function*>(::dlsym(RTLD_NEXT, name));
 }
 
+// The line that "edit" adds at the end of the settings file.
+constexpr char EditedLine[] = "; edited meanwhile\r\n";
+
 struct Faults {
     std::string folder;
     long at = 0;
-    bool kill = false;
+    std::string mode;
     int log = -1;
     long calls = 0;
 };
@@ -54,8 +58,8 @@ Faults& State() {
             f.folder = folder;
         if (const char* at = std::getenv("TARVELIX_FAULT_AT"))
             f.at = std::atol(at);
-        const char* mode = std::getenv("TARVELIX_FAULT_MODE");
-        f.kill = mode && std::strcmp(mode, "kill") == 0;
+        if (const char* mode = std::getenv("TARVELIX_FAULT_MODE"))
+            f.mode = mode;
         if (const char* log = std::getenv("TARVELIX_FAULT_LOG"))
             f.log = Real<int(const char*, int, ...)>("open")(
                 log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -107,8 +111,16 @@ bool Hit(const char* call, const std::string& file) {
     }
     if (number != faults.at)
         return false;
-    if (faults.kill)
+    if (faults.mode == "kill")
         ::raise(SIGKILL);
+    if (faults.mode == "edit") {
+        const std::string settings = faults.folder + "/tarvelix.ini";
+        const int fd = Real<int(const char*, int, ...)>("open")(settings.c_str(),
+                                                                O_WRONLY | O_APPEND | O_CLOEXEC);
+        Real<ssize_t(int, const void*, size_t)>("write")(fd, EditedLine, sizeof EditedLine - 1);
+        Real<int(int)>("close")(fd);
+        return false;
+    }
     errno = EIO;
     return true;
 }
