@@ -1,5 +1,6 @@
 // The settings file's close against failures, kills, a second copy of the program and other
-// users' files, in the manner of SQLite's I/O-error tests. The close runs in a process of its
+// users' files: every call that changes a file is failed, then killed, in turn, and the file
+// must hold its old bytes or its new ones. The close runs in a process of its
 // own (support/SettingsWriter.cpp, with support/FaultInjection.cpp linked in), so that any
 // of its calls can fail or kill it, and so that it can run as another user.
 

@@ -1,7 +1,7 @@
-// Fault injection in the manner of SQLite's I/O-error tests, for a test program that links
-// this file: every call that changes a file in one folder is counted, and the one the
-// environment names fails with EIO, or kills the process just before it is made, or is made
-// just after another program that takes no lock has added a line to tarvelix.ini there.
+// Fault injection for a test program that links this file: every call that changes a file in
+// one folder is counted, and the one the environment names fails with EIO, or kills the
+// process just before it is made, or is made just after another program that takes no lock has
+// added a line to tarvelix.ini there.
 //
 //   TARVELIX_FAULT_FOLDER  the folder, as an absolute path without a trailing slash
 //   TARVELIX_FAULT_AT      which call to hit, counting from 1 (none when unset)
