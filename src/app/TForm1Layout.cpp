@@ -4,7 +4,7 @@
 #include "entry/GameRadioButton.h"
 #include "entry/StatusBar.h"
 #include "shared/Icons.h"
-#include "shared/WaylandWindowSize.h"
+#include "shared/OwnSize.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -63,7 +63,7 @@ void TForm1::CreateLayout() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
-    WaylandWindowSize::Keep(this);
+    OwnSize::Keep(this);
     move(243, 139); // the designed position; KeepOnScreen moves it in where it does not fit
     // The layout was made for MS Sans Serif at 11 pixels. DejaVu Sans Condensed at the same
     // size is as wide within a few pixels, so every caption and status text fits its control;

@@ -1,8 +1,9 @@
 #include "generate/RunProgressDialog.h"
 
 #include "shared/AppTitle.h"
+#include "shared/OffTheTaskBar.h"
 #include "shared/OverTheWindow.h"
-#include "shared/WaylandWindowSize.h"
+#include "shared/OwnSize.h"
 
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -33,7 +34,8 @@ void RunProgressDialog::Started(int64_t totalLines) {
     dialog_->setWindowTitle(AppTitle());
     dialog_->setWindowModality(Qt::WindowModal);
     OverTheWindow::Keep(dialog_.get(), window_);
-    WaylandWindowSize::Keep(dialog_.get());
+    OwnSize::Keep(dialog_.get());
+    OffTheTaskBar::Keep(dialog_.get());
     dialog_->setCancelButtonText(stop_);
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);

@@ -1,8 +1,9 @@
 #include "shared/QtPlatformServices.h"
 
 #include "shared/AppTitle.h"
+#include "shared/OffTheTaskBar.h"
+#include "shared/OwnSize.h"
 #include "shared/SaveDialog.h"
-#include "shared/WaylandWindowSize.h"
 #include "shared/WindowPlacement.h"
 
 #include <QApplication>
@@ -13,21 +14,28 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
 
 namespace {
+bool PlatformIsWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // Owned by the main window, so the window manager keeps it above the window and gives it no
-// task-bar entry of its own, yet centred on the screen rather than on the window. The box
-// settles its size while it is being shown, so it centres itself again whenever that changes;
-// a box that has been moved is not centred over its owner by Qt.
+// task-bar entry of its own (OffTheTaskBar for those that list it anyway), yet centred on the
+// screen rather than on the window. The box settles its size while it is being shown, so it centres
+// itself again whenever that changes; a box that has been moved is not centred over its owner by
+// Qt.
 class ScreenCentredBox : public QMessageBox {
   public:
     ScreenCentredBox(Icon icon, const QString& caption, const QString& text,
                      StandardButtons buttons, QWidget* owner)
         : QMessageBox(icon, caption, text, buttons, owner) {
-        WaylandWindowSize::Keep(this);
+        OwnSize::Keep(this);
+        OffTheTaskBar::Keep(this);
     }
 
   protected:
@@ -79,6 +87,7 @@ bool QtPlatformServices::ExecuteSaveDialog(QWidget* owner, SaveDialog& dialog) {
     // QFileDialog leaves the process's current directory alone, so "def_res.txt" and the
     // settings file keep resolving where the program was started.
     QFileDialog fileDialog(owner, dialog.Title);
+    OffTheTaskBar::Keep(&fileDialog);
     fileDialog.setAcceptMode(QFileDialog::AcceptSave);
     fileDialog.setNameFilter(dialog.Filter);
     fileDialog.setDefaultSuffix(dialog.DefaultSuffix);

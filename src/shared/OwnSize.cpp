@@ -1,0 +1,127 @@
+#include "shared/OwnSize.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+constexpr Qt::WindowStates Filling = Qt::WindowMaximized | Qt::WindowFullScreen;
+constexpr QSize Unbounded(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+// Only Qt's Wayland platform bounds the size that the desktop gives a window by the window's
+// limits; an X11 window manager sizes the window as it likes and Qt takes that size.
+bool BoundsTheCompositorsSize() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+} // namespace
+
+void OwnSize::Keep(QWidget* window) {
+    window->installEventFilter(new OwnSize(window));
+}
+
+OwnSize::OwnSize(QWidget* window) : QObject(window), window_(window) {}
+
+bool OwnSize::Fixed() const {
+    return lifted_ || window_->minimumSize() == window_->maximumSize();
+}
+
+void OwnSize::Watch() {
+    QWindow* handle = window_->windowHandle();
+    if (handle && handle != handle_) {
+        handle_ = handle;
+        handle->installEventFilter(this);
+    }
+}
+
+bool OwnSize::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == handle_) {
+        // The QWindow hears first, before the widget takes the new state.
+        if (event->type() == QEvent::WindowStateChange && event->spontaneous())
+            Reported(handle_->windowStates());
+        // Once the first frame, drawn in answer to this, has mapped the window.
+        else if (event->type() == QEvent::Expose && handle_->isExposed() && !lifted_ &&
+                 BoundsTheCompositorsSize())
+            QTimer::singleShot(0, this, &OwnSize::LetTheCompositorSizeIt);
+        return false;
+    }
+    if (watched != window_)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+        Watch();
+        break;
+    case QEvent::Paint:
+        // After this frame, drawn in the state the platform reported: weston lets a window
+        // leave a state only once it has been drawn in it.
+        if (askDue_) {
+            askDue_ = false;
+            QTimer::singleShot(0, this, &OwnSize::AskForNormal);
+        }
+        break;
+    case QEvent::Resize:
+        // After Qt has finished delivering the size.
+        if (!held_)
+            QTimer::singleShot(0, this, &OwnSize::BackToOwnSize);
+        break;
+    case QEvent::LayoutRequest:
+        // A message box sets its fixed size again whenever it lays itself out.
+        if (held_) {
+            layoutWaits_ = true;
+            return true;
+        }
+        if (lifted_)
+            QTimer::singleShot(0, this, &OwnSize::LetTheCompositorSizeIt);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void OwnSize::Reported(Qt::WindowStates states) {
+    if (states & Filling) {
+        held_ = held_ || Fixed();
+        if (held_ && (states & Filling & ~asked_)) {
+            askDue_ = true;
+            window_->update();
+        }
+        return;
+    }
+    if (!held_)
+        return;
+    held_ = false;
+    askDue_ = false;
+    asked_ = {};
+    if (layoutWaits_) {
+        layoutWaits_ = false;
+        QCoreApplication::postEvent(window_, new QEvent(QEvent::LayoutRequest));
+    }
+    QTimer::singleShot(0, this, &OwnSize::BackToOwnSize);
+}
+
+// Asking anew only for a state not asked about in this hold keeps a compositor that insists
+// from answering every request with another configure.
+void OwnSize::AskForNormal() {
+    const Qt::WindowStates filling =
+        handle_ ? handle_->windowStates() & Filling : Qt::WindowStates();
+    if (!held_ || !(filling & ~asked_))
+        return;
+    asked_ |= filling;
+    window_->showNormal();
+}
+
+void OwnSize::LetTheCompositorSizeIt() {
+    if (!window_->isVisible() || window_->maximumSize() == Unbounded || !Fixed())
+        return;
+    lifted_ = true;
+    window_->setMaximumSize(Unbounded);
+}
+
+void OwnSize::BackToOwnSize() const {
+    const QSize own = window_->minimumSize();
+    if (!held_ && Fixed() && window_->isVisible() && window_->size() != own)
+        window_->resize(own);
+}
