@@ -102,3 +102,42 @@ VIEWER
 
 # The program's own folder, where it keeps tarvelix.ini and writes def_res.txt.
 mkdir "$scratch/run"
+
+# The program's side of the Wayland protocol (WAYLAND_DEBUG=client), written to $log: what the
+# compositor told it and what it asked for. Object ids come back into use once destroyed, so a
+# window is known by the line of the log that made it as well as by its ids.
+
+# Every top-level window made so far, oldest first: "line surface toplevel" on each line.
+toplevels() {
+    grep -n -- '-> xdg_surface@[0-9]*\.get_toplevel(new id xdg_toplevel@[0-9]*)' "$log" |
+        sed 's/^\([0-9]*\):.*xdg_surface@\([0-9]*\)\.get_toplevel(new id xdg_toplevel@\([0-9]*\)).*/\1 \2 \3/'
+}
+
+# The window geometry a surface has given itself since a line of the log, one per line.
+geometries() { # surface line
+    tail -n +"$2" "$log" | grep -- "-> xdg_surface@$1\.set_window_geometry(" |
+        sed 's/.*(//; s/).*//'
+}
+
+lines_of_log() {
+    wc -l <"$log"
+}
+
+# How often a message came since a line of the log.
+count_since() { # line pattern
+    tail -n +"$1" "$log" | grep -c -- "$2" || true
+}
+
+said_since() { # line pattern
+    [ "$(count_since "$1" "$2")" -gt 0 ]
+}
+
+# Wayland gives the program's window a first frame in answer to the first configure; its size
+# then is the window's own.
+own_geometry() { # surface line
+    geometries "$1" "$2" | head -n 1
+}
+
+current_geometry() { # surface line
+    geometries "$1" "$2" | tail -n 1
+}

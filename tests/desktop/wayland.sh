@@ -2,14 +2,16 @@
 # The program on a real Wayland compositor: weston, nested in an X server of its own so that
 # the check can press the title bar's buttons and the compositor's keys as a user would.
 # Qt's own title bar offers a maximise button there, and weston maximises or fills the
-# screen with any window on Super+Shift+M and Super+Shift+F; each of these, and a resize
-# with Super and the right button, must leave the program running at its own size. Then,
-# from a first start and with the keyboard alone: a game, six numbers, a run whose file
-# comes out right and is handed to the viewer, a long run whose progress window the
-# compositor maximises too, and Ctrl+Q, which saves the settings.
-# The client's side of the protocol (WAYLAND_DEBUG) shows what the compositor asked and
-# what the program answered. Last, with an X display there as well, the program is seen to
-# choose X11.
+# screen with any window on Super+Shift+M and Super+Shift+F, whatever its size limits, then
+# disconnects a program that draws a maximised window at another size. One table of window
+# and request: each request leaves the program running, is answered at once by asking to be
+# let go, and ends with the window at its own size, with no run of configures in between.
+# The windows are the main window, a warning box and the progress window of a long run: from
+# a first start and with the keyboard alone, a game, six numbers and a run whose file comes
+# out right in the viewer; then "Пик 5" over the 40 numbers of "6 из 40", a run of 1.7 GB
+# that the compositor maximises and fills the screen with, stopped with Escape, the file
+# holding whole lines only; Ctrl+Q saves the settings.
+# Last, with an X display there as well, the program is seen to choose X11.
 # Usage: wayland.sh <tarvelix executable>
 set -eu
 program="$1"
@@ -38,18 +40,77 @@ spawn env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tarvelix-check WAYLAND_DEBUG=c
 app=$last
 cd - >/dev/null
 
-count() { grep -c -- "$1" "$log" || true; }
-at_least() { [ "$(count "$1")" -ge "$2" ]; }
 running() { alive "$app" || fail "the program ended: $(grep -m1 'error' "$log" || true)"; }
 # Waits for the count of a protocol message to reach a number, the program running.
 expect() {
-    wait_for 15 at_least "$1" "$2" || { running; fail "no $1 (wanted $2, saw $(count "$1"))"; }
+    wait_for 15 at_least "$1" "$2" || { running; fail "no $1 (wanted $2, saw $(count_since 1 "$1"))"; }
     sleep 0.5
     running
 }
-# The window's size as the program last told the compositor.
-last_geometry() {
-    grep -- '-> xdg_surface@[0-9]*\.set_window_geometry' "$log" | tail -n 1 | sed 's/.*(//; s/).*//'
+at_least() { [ "$(count_since 1 "$1")" -ge "$2" ]; }
+
+# The window in front is the newest top-level: sets surface, toplevel and made (its line).
+window_in_front() {
+    set -- $(toplevels | tail -n 1)
+    made=$1 surface=$2 toplevel=$3
+}
+
+# Clicks an empty part of the main window: weston gives the focus back to no window when
+# another closes, and this makes it active again with the focus where it was.
+activate_main_window() {
+    xdotool mousemove $((left + 100)) $((top + 250)) click 1 sleep 0.3
+}
+
+press() {
+    case "$1" in
+    title-bar)
+        # Qt's title bar: 30 pixels high, 3-pixel borders; the maximise button is the second
+        # of the three 18-pixel buttons from the right, 8 pixels from the edge and 5 apart.
+        xdotool mousemove $((left + 406 - 8 - 18 - 5 - 9)) $((top + 15)) sleep 0.3 click 1 \
+            sleep 0.3 mousemove 320 300
+        ;;
+    maximise) xdotool key super+shift+m ;;
+    fullscreen) xdotool key super+shift+f ;;
+    resize)
+        xdotool keydown super mousedown 3 sleep 0.2 mousemove 420 380 sleep 0.3 \
+            mousemove 450 420 sleep 0.3 mouseup 3 keyup super
+        ;;
+    esac
+}
+
+at_own_size() {
+    [ "$(current_geometry "$surface" "$made")" = "$own" ]
+}
+
+# The table: each request on the window in front, one after the other.
+gives_back() { # window's name, requests
+    name="$1"
+    shift
+    window_in_front
+    own="$(own_geometry "$surface" "$made")"
+    for request in "$@"; do
+        echo "== $name: $request"
+        mark="$(lines_of_log)"
+        press "$request"
+        case "$request" in
+        title-bar | maximise) answer=unset_maximized ;;
+        fullscreen) answer=unset_fullscreen ;;
+        *) answer="" ;;
+        esac
+        if [ -n "$answer" ]; then
+            wait_for 10 said_since "$mark" "-> xdg_toplevel@$toplevel\.$answer" ||
+                { running; fail "$name did not answer $request with $answer"; }
+        fi
+        wait_for 10 at_own_size ||
+            { running; fail "$name left at $(current_geometry "$surface" "$made") after $request, not $own"; }
+        sleep 1
+        running
+        at_own_size || fail "$name did not stay at its own size after $request"
+        # weston sends two (the state, then the normal state again) and one more for the focus.
+        configures="$(count_since "$mark" "xdg_toplevel@$toplevel\.configure(")"
+        [ "$request" = resize ] || [ "$configures" -le 6 ] ||
+            fail "$name went through $configures configures after $request"
+    done
 }
 
 expect 'ack_configure' 1
@@ -65,42 +126,18 @@ left=$((320 - x))
 top=$((300 - y))
 echo "window's surface at $left,$top"
 
-echo "== the title bar's maximise button"
-# Qt's title bar: 30 pixels high, 3-pixel borders; the maximise button is the second of the
-# three 18-pixel buttons from the right, 8 pixels from the edge and 5 apart.
-xdotool mousemove $((left + 406 - 8 - 18 - 5 - 9)) $((top + 15)) sleep 0.3 click 1
-expect '-> xdg_toplevel@[0-9]*\.set_maximized' 1
-expect '-> xdg_toplevel@[0-9]*\.unset_maximized' 1
-xdotool mousemove 320 300
+gives_back "the window" title-bar maximise fullscreen resize
 
-echo "== the compositor's maximise and fullscreen keys"
-xdotool key super+shift+m
-expect '-> xdg_toplevel@[0-9]*\.unset_maximized' 2
-xdotool key super+shift+f
-expect '-> xdg_toplevel@[0-9]*\.unset_fullscreen' 1
-[ "$(last_geometry)" = "0, 0, 406, 405" ] || fail "window left at $(last_geometry)"
-
-echo "== a resize with Super and the right button"
-xdotool keydown super mousedown 3 sleep 0.2 mousemove 420 380 sleep 0.3 mousemove 450 420 \
-    sleep 0.3 mouseup 3 keyup super
-sleep 1
-running
-[ "$(last_geometry)" = "0, 0, 406, 405" ] || fail "a resize left the window at $(last_geometry)"
-
-echo "== a warning box, maximised by the compositor"
 # The first start puts the focus on the first game button: Space chooses "5 из 36", and a
 # run with no numbers is refused with a warning.
 xdotool key space sleep 0.3 key F5
 expect 'xdg_surface@[0-9]*\.get_toplevel' 2
-xdotool key super+shift+m
-expect '-> xdg_toplevel@[0-9]*\.unset_maximized' 3
+gives_back "the warning box" maximise fullscreen
 xdotool key Return
 sleep 0.5
 
 echo "== numbers, a run and the viewer, from the keyboard"
-# Weston gives the focus back to no window when a box closes: a click on an empty part of
-# the window makes it active again, with the focus where it was, on the game button.
-xdotool mousemove $((left + 100)) $((top + 250)) click 1 sleep 0.3
+activate_main_window
 xdotool key Tab
 for number in 3 7 12 25 31 36; do
     xdotool type "$number"
@@ -120,25 +157,49 @@ cmp "$scratch/expected.txt" "$scratch/run/def_res.txt" || fail "def_res.txt is n
 xdotool key Escape # the viewer has the focus, and Escape closes it
 sleep 0.5
 
-echo "== a long run's progress window, maximised by the compositor"
-# Back to the game buttons, Down to "6 из 40", its whole range and a run of 3,838,380 lines,
-# long enough for its progress window; Escape stops it.
-xdotool mousemove $((left + 100)) $((top + 250)) click 1 sleep 0.3
-xdotool key shift+Tab sleep 0.2 key Down sleep 0.2 key ctrl+shift+Insert sleep 0.3 key F5
+echo "== \"Пик 5\" over 40 numbers"
+# Back to the game buttons: Down chooses "6 из 40", whose range replaces the list; Down again
+# chooses "Пик 5", which keeps the list: every sequence of five of 40 entries, 102,400,000
+# lines, long enough for the progress window whatever the machine.
+activate_main_window
+xdotool key shift+Tab sleep 0.2 key Down sleep 0.2 key ctrl+shift+Delete sleep 0.2 \
+    key ctrl+shift+Insert sleep 0.2 key Down sleep 0.2 key F5
+# The file is named by now: the fifth window is the progress window.
 expect 'xdg_surface@[0-9]*\.get_toplevel' 5
-xdotool key super+shift+m
-expect '-> xdg_toplevel@[0-9]*\.unset_maximized' 4
+gives_back "the progress window" maximise fullscreen maximise
+mark="$(lines_of_log)"
 xdotool key Escape
-sleep 1
+wait_for 10 said_since "$mark" "-> xdg_toplevel@$toplevel\.destroy()" || fail "Escape did not stop the run"
 running
 
+echo "== the stopped run's file: the header, then whole lines"
+{
+    printf '%s\r\n' "Тип игры - Пик 5"
+    printf 'Введены цифры: '
+    seq 1 40 | tr '\n' ' '
+    printf '\r\n%s\r\n' "Количество комбинаций - 102400000"
+} | iconv -f UTF-8 -t WINDOWS-1251 >"$scratch/header.txt"
+header=$(wc -c <"$scratch/header.txt")
+head -c "$header" "$scratch/run/def_res.txt" | cmp -s - "$scratch/header.txt" ||
+    fail "the stopped file does not begin with the run's header"
+size=$(wc -c <"$scratch/run/def_res.txt")
+lines=$(((size - header) / 17))
+echo "$lines lines of 17 bytes"
+[ "$lines" -gt 0 ] && [ $((size - header)) -eq $((lines * 17)) ] ||
+    fail "the stopped file ends in part of a line ($size bytes)"
+broken="$(tail -c +$((header + 1)) "$scratch/run/def_res.txt" |
+    LC_ALL=C grep -cv "^[0-4][0-9] [0-4][0-9] [0-4][0-9] [0-4][0-9] [0-4][0-9] $(printf '\r')\$" || true)"
+[ "$broken" -eq 0 ] || fail "$broken lines of the stopped file are not combinations"
+
 echo "== Ctrl+Q"
-xdotool mousemove $((left + 100)) $((top + 250)) click 1 sleep 0.3 key ctrl+q
+activate_main_window
+xdotool key ctrl+q
 wait_for 10 gone "$app" || fail "Ctrl+Q did not end the program"
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-grep -q '^Gametype=2' "$scratch/run/tarvelix.ini" || fail "the settings were not written"
+grep -q '^Gametype=3' "$scratch/run/tarvelix.ini" || fail "the settings were not written"
+
 echo "== with an X display there too, the program chooses X11"
 # As under a Wayland desktop that runs XWayland: the user names no platform, the program
 # asks for X11 first and its window is an X window; it never speaks Wayland.
@@ -151,4 +212,4 @@ cd - >/dev/null
 wait_for 20 xdotool search --onlyvisible --pid "$app" --name '^Tarvelix$' >/dev/null ||
     fail "no X window: the program did not choose X11"
 grep -q 'wl_display' "$scratch/x11.log" && fail "the program spoke Wayland"
-echo "PASS: the program survived every maximise, fullscreen and resize under weston"
+echo "PASS: every window gave back every maximise, fullscreen and resize under weston"
