@@ -141,3 +141,85 @@ own_geometry() { # surface line
 current_geometry() { # surface line
     geometries "$1" "$2" | tail -n 1
 }
+
+running() {
+    alive "$app" || fail "the program ended: $(grep -m1 'error' "$log" || true)"
+}
+
+at_least() { # count pattern
+    [ "$(count_since 1 "$2")" -ge "$1" ]
+}
+
+# Waits for the count of a protocol message to reach a number, the program running.
+expect() { # pattern count
+    wait_for 15 at_least "$2" "$1" || { running; fail "no $1 (wanted $2, saw $(count_since 1 "$1"))"; }
+    sleep 0.5
+    running
+}
+
+# The window in front is the newest top-level: sets made (its line), surface and toplevel.
+window_in_front() {
+    set -- $(toplevels | tail -n 1)
+    made=$1 surface=$2 toplevel=$3
+}
+
+at_own_size() {
+    [ "$(current_geometry "$surface" "$made")" = "$own" ]
+}
+
+# One row of a check's table for each request on the window in front: the check's press()
+# makes the request; the program must keep running, answer a maximise or a fullscreen at once
+# by asking to be let go, end at its own size and stay there, with no run of configures.
+gives_back() { # the window's name, requests
+    name="$1"
+    shift
+    window_in_front
+    own="$(own_geometry "$surface" "$made")"
+    for request in "$@"; do
+        echo "== $name: $request"
+        mark="$(lines_of_log)"
+        press "$request"
+        case "$request" in
+        title-bar | maximise) answer=unset_maximized ;;
+        fullscreen) answer=unset_fullscreen ;;
+        *) answer="" ;;
+        esac
+        if [ -n "$answer" ]; then
+            wait_for 10 said_since "$mark" "-> xdg_toplevel@$toplevel\.$answer" ||
+                { running; fail "$name did not answer $request with $answer"; }
+        fi
+        wait_for 10 at_own_size ||
+            { running; fail "$name left at $(current_geometry "$surface" "$made") after $request, not $own"; }
+        sleep 1
+        running
+        at_own_size || fail "$name did not stay at its own size after $request"
+        # The state, the normal state again, and a few for the focus; a resize by dragging
+        # sends one for every step.
+        configures="$(count_since "$mark" "xdg_toplevel@$toplevel\.configure(")"
+        [ "$request" = resize ] || [ "$configures" -le 6 ] ||
+            fail "$name went through $configures configures after $request"
+    done
+}
+
+# The file of a "Пик 5" run over the numbers 1 to 40, stopped part way: the run's header, then
+# whole lines of five two-digit numbers, each followed by a space, CR LF after every line.
+whole_lines_only() { # file
+    echo "== the stopped run's file: the header, then whole lines"
+    {
+        printf '%s\r\n' "Тип игры - Пик 5"
+        printf 'Введены цифры: '
+        seq 1 40 | tr '\n' ' '
+        printf '\r\n%s\r\n' "Количество комбинаций - 102400000"
+    } | iconv -f UTF-8 -t WINDOWS-1251 >"$scratch/header.txt"
+    header=$(wc -c <"$scratch/header.txt")
+    head -c "$header" "$1" | cmp -s - "$scratch/header.txt" ||
+        fail "the stopped file does not begin with the run's header"
+    size=$(wc -c <"$1")
+    lines=$(((size - header) / 17))
+    echo "$lines lines of 17 bytes"
+    [ "$lines" -gt 0 ] && [ $((size - header)) -eq $((lines * 17)) ] ||
+        fail "the stopped file ends in part of a line ($size bytes)"
+    broken="$(tail -c +$((header + 1)) "$1" |
+        LC_ALL=C grep -cv "^[0-4][0-9] [0-4][0-9] [0-4][0-9] [0-4][0-9] [0-4][0-9] $(printf '\r')\$" || true)"
+    [ "$broken" -eq 0 ] || fail "$broken lines of the stopped file are not combinations"
+}

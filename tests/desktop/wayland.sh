@@ -40,27 +40,13 @@ spawn env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tarvelix-check WAYLAND_DEBUG=c
 app=$last
 cd - >/dev/null
 
-running() { alive "$app" || fail "the program ended: $(grep -m1 'error' "$log" || true)"; }
-# Waits for the count of a protocol message to reach a number, the program running.
-expect() {
-    wait_for 15 at_least "$1" "$2" || { running; fail "no $1 (wanted $2, saw $(count_since 1 "$1"))"; }
-    sleep 0.5
-    running
-}
-at_least() { [ "$(count_since 1 "$1")" -ge "$2" ]; }
-
-# The window in front is the newest top-level: sets surface, toplevel and made (its line).
-window_in_front() {
-    set -- $(toplevels | tail -n 1)
-    made=$1 surface=$2 toplevel=$3
-}
-
 # Clicks an empty part of the main window: weston gives the focus back to no window when
 # another closes, and this makes it active again with the focus where it was.
 activate_main_window() {
     xdotool mousemove $((left + 100)) $((top + 250)) click 1 sleep 0.3
 }
 
+# The table's requests, as a user makes them on the window in front.
 press() {
     case "$1" in
     title-bar)
@@ -76,41 +62,6 @@ press() {
             mousemove 450 420 sleep 0.3 mouseup 3 keyup super
         ;;
     esac
-}
-
-at_own_size() {
-    [ "$(current_geometry "$surface" "$made")" = "$own" ]
-}
-
-# The table: each request on the window in front, one after the other.
-gives_back() { # window's name, requests
-    name="$1"
-    shift
-    window_in_front
-    own="$(own_geometry "$surface" "$made")"
-    for request in "$@"; do
-        echo "== $name: $request"
-        mark="$(lines_of_log)"
-        press "$request"
-        case "$request" in
-        title-bar | maximise) answer=unset_maximized ;;
-        fullscreen) answer=unset_fullscreen ;;
-        *) answer="" ;;
-        esac
-        if [ -n "$answer" ]; then
-            wait_for 10 said_since "$mark" "-> xdg_toplevel@$toplevel\.$answer" ||
-                { running; fail "$name did not answer $request with $answer"; }
-        fi
-        wait_for 10 at_own_size ||
-            { running; fail "$name left at $(current_geometry "$surface" "$made") after $request, not $own"; }
-        sleep 1
-        running
-        at_own_size || fail "$name did not stay at its own size after $request"
-        # weston sends two (the state, then the normal state again) and one more for the focus.
-        configures="$(count_since "$mark" "xdg_toplevel@$toplevel\.configure(")"
-        [ "$request" = resize ] || [ "$configures" -le 6 ] ||
-            fail "$name went through $configures configures after $request"
-    done
 }
 
 expect 'ack_configure' 1
@@ -172,24 +123,7 @@ xdotool key Escape
 wait_for 10 said_since "$mark" "-> xdg_toplevel@$toplevel\.destroy()" || fail "Escape did not stop the run"
 running
 
-echo "== the stopped run's file: the header, then whole lines"
-{
-    printf '%s\r\n' "Тип игры - Пик 5"
-    printf 'Введены цифры: '
-    seq 1 40 | tr '\n' ' '
-    printf '\r\n%s\r\n' "Количество комбинаций - 102400000"
-} | iconv -f UTF-8 -t WINDOWS-1251 >"$scratch/header.txt"
-header=$(wc -c <"$scratch/header.txt")
-head -c "$header" "$scratch/run/def_res.txt" | cmp -s - "$scratch/header.txt" ||
-    fail "the stopped file does not begin with the run's header"
-size=$(wc -c <"$scratch/run/def_res.txt")
-lines=$(((size - header) / 17))
-echo "$lines lines of 17 bytes"
-[ "$lines" -gt 0 ] && [ $((size - header)) -eq $((lines * 17)) ] ||
-    fail "the stopped file ends in part of a line ($size bytes)"
-broken="$(tail -c +$((header + 1)) "$scratch/run/def_res.txt" |
-    LC_ALL=C grep -cv "^[0-4][0-9] [0-4][0-9] [0-4][0-9] [0-4][0-9] [0-4][0-9] $(printf '\r')\$" || true)"
-[ "$broken" -eq 0 ] || fail "$broken lines of the stopped file are not combinations"
+whole_lines_only "$scratch/run/def_res.txt"
 
 echo "== Ctrl+Q"
 activate_main_window
