@@ -198,6 +198,7 @@ gives_back() { # the window's name, requests
         configures="$(count_since "$mark" "xdg_toplevel@$toplevel\.configure(")"
         [ "$request" = resize ] || [ "$configures" -le 6 ] ||
             fail "$name went through $configures configures after $request"
+        echo "back at $own after $configures configures"
     done
 }
 
