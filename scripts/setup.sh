@@ -7,7 +7,12 @@ purposes="${*:-build run test}"
 
 missing=""
 for package in $(for purpose in $purposes; do
-    sed -n "s/^$purpose[[:space:]]\{1,\}\([^[:space:]#]\{1,\}\).*/\1/p" debian-packages.txt
+    case "$purpose" in
+    # What the Debian package recommends goes in wherever the program runs.
+    run) kinds='run\|recommends' ;;
+    *) kinds="$purpose" ;;
+    esac
+    sed -n "s/^\($kinds\)[[:space:]]\{1,\}\([^[:space:]#]\{1,\}\).*/\2/p" debian-packages.txt
 done); do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
         missing="$missing $package"
