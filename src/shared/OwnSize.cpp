@@ -1,6 +1,5 @@
 #include "shared/OwnSize.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -67,11 +66,8 @@ bool OwnSize::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, this, &OwnSize::BackToOwnSize);
         break;
     case QEvent::LayoutRequest:
-        // A message box sets its fixed size again whenever it lays itself out.
-        if (held_) {
-            layoutWaits_ = true;
-            return true;
-        }
+        // A message box sets its fixed size again whenever it lays itself out, which may
+        // come after the map.
         if (lifted_)
             QTimer::singleShot(0, this, &OwnSize::LetTheCompositorSizeIt);
         break;
@@ -95,10 +91,6 @@ void OwnSize::Reported(Qt::WindowStates states) {
     held_ = false;
     askDue_ = false;
     asked_ = {};
-    if (layoutWaits_) {
-        layoutWaits_ = false;
-        QCoreApplication::postEvent(window_, new QEvent(QEvent::LayoutRequest));
-    }
     QTimer::singleShot(0, this, &OwnSize::BackToOwnSize);
 }
 

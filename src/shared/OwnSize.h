@@ -14,19 +14,18 @@ class QWindow;
 // managers (sway, i3) take as the sign to float it at that size. Yet some of them maximise or
 // fill the screen with it regardless: weston and Qt's own Wayland title bar, fluxbox and
 // icewm through their keys and buttons, any X11 window manager asked through _NET_WM_STATE.
-// Whatever the platform then reports, the window asks at once to be back in the normal state,
-// once for each state, so a compositor that insists is not drawn into a loop, and once the
-// platform reports the normal state it takes its own size again. A resize in the normal state
-// is undone the same way.
+// Whatever state the platform then reports, the window draws one frame in it and asks to be
+// back in the normal state, once for each state, so a compositor that insists is not drawn
+// into a loop; once the platform reports the normal state it takes its own size again. A
+// resize in the normal state is undone the same way.
 //
 // Under Wayland the protocol wants a maximised window at exactly the size given, and weston
 // disconnects a program that commits another one: the program ends, the run cut off and the
 // settings lost. Qt 6.4 bounds the compositor's size by the window's maximum before the
-// program hears of the new state, and weston only lets a window leave a state it has been
-// drawn in. So there, once the window is mapped and the compositor has placed it, its maximum
-// is lifted: a maximise shows for an instant at the compositor's size and is then given back.
-// While the compositor holds the window, nothing of the program may shrink it either, so a
-// message box's own layout waits until it is let go.
+// program hears of the new state, and weston ignores a request to leave a state that the
+// window has not yet been drawn in. So there, once the window is mapped and the compositor
+// has chosen how to hold it, its maximum is lifted: a maximise shows for an instant at the
+// compositor's size and is then given back.
 class OwnSize : public QObject {
   public:
     // Lives as long as `window`, a top-level widget; does nothing for a resizable one.
@@ -55,5 +54,4 @@ class OwnSize : public QObject {
     // The states already asked to leave in this hold, and whether the window is yet to ask.
     Qt::WindowStates asked_;
     bool askDue_ = false;
-    bool layoutWaits_ = false;
 };
