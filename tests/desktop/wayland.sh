@@ -58,8 +58,12 @@ press() {
     maximise) xdotool key super+shift+m ;;
     fullscreen) xdotool key super+shift+f ;;
     resize)
-        xdotool keydown super mousedown 3 sleep 0.2 mousemove 420 380 sleep 0.3 \
-            mousemove 450 420 sleep 0.3 mouseup 3 keyup super
+        # weston resizes from the edges nearest to where the pointer is, and from none in the
+        # window's middle third; it takes the button only once it has seen Super down.
+        x=$((left + 350)) y=$((top + 350))
+        xdotool mousemove $x $y sleep 0.2 keydown super sleep 0.2 mousedown 3 sleep 0.3 \
+            mousemove $((x + 30)) $((y + 20)) sleep 0.3 mousemove $((x + 60)) $((y + 40)) \
+            sleep 0.3 mouseup 3 sleep 0.2 keyup super mousemove 320 300
         ;;
     esac
 }
