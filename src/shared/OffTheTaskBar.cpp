@@ -57,9 +57,12 @@ OffTheTaskBar::OffTheTaskBar(QWidget* dialog) : QObject(dialog) {}
 bool OffTheTaskBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Show)
         return false;
+    // The offscreen platform answers for X11 too, and its windows are none of the server's.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const QWindow* handle = static_cast<QWidget*>(watched)->windowHandle();
-    if (x11 && handle)
+    if (x11 && x11->connection() && handle)
         SkipTaskBar(x11->connection(), static_cast<xcb_window_t>(handle->winId()));
     return false;
 }
