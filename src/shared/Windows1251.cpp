@@ -1,6 +1,9 @@
 #include "shared/Windows1251.h"
 
 #include <QStringEncoder>
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 // The upper half of the code page, from 0x80; 0xC0 to 0xFF are А to я in alphabetical order.
@@ -33,4 +36,30 @@ QString FromWindows1251(const char* bytes, size_t count) {
         out[i] = byte < 0x80 ? QChar(byte) : QChar(UpperHalf[byte - 0x80]);
     }
     return text;
+}
+
+std::optional<QByteArray> ToWindows1251Exactly(const QString& text) {
+    // The upper half by character, for a binary search.
+    static const auto byCharacter = [] {
+        std::array<std::pair<char16_t, char>, 128> pairs{};
+        for (size_t i = 0; i < pairs.size(); ++i)
+            pairs[i] = {UpperHalf[i], static_cast<char>(0x80 + i)};
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    }();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            bytes += static_cast<char>(c.unicode());
+            continue;
+        }
+        const auto found = std::lower_bound(byCharacter.begin(), byCharacter.end(), c.unicode(),
+                                            [](const std::pair<char16_t, char>& pair,
+                                               char16_t wanted) { return pair.first < wanted; });
+        if (found == byCharacter.end() || found->first != c.unicode())
+            return std::nullopt;
+        bytes += found->second;
+    }
+    return bytes;
 }

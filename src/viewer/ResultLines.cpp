@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -293,6 +294,13 @@ std::optional<ResultLines::Bytes> ResultLines::LinesBytes(int64_t first, int64_t
 }
 
 std::optional<QString> ResultLines::CopyText(int64_t first, int64_t last, size_t maxBytes) {
+    const std::optional<QByteArray> text = CopyUtf8(first, last, maxBytes);
+    if (!text)
+        return std::nullopt;
+    return QString::fromUtf8(*text);
+}
+
+std::optional<QByteArray> ResultLines::CopyUtf8(int64_t first, int64_t last, size_t maxBytes) {
     const std::optional<Bytes> bytes = LinesBytes(first, last);
     if (!bytes || static_cast<uint64_t>(bytes->end - bytes->begin) > maxBytes)
         return std::nullopt;
@@ -306,10 +314,44 @@ std::optional<QString> ResultLines::CopyText(int64_t first, int64_t last, size_t
         text.Add(buffer_.data(), static_cast<size_t>(got));
         at += got;
     }
-    QString copied = text.Finish();
+    QByteArray copied = text.Finish();
     if (text.Lines() != last - first + 1) { // the line feeds have moved since they were counted
         stale_ = true;
         return std::nullopt;
     }
     return copied;
+}
+
+ssize_t ResultLines::ReadBytes(int64_t offset, char* into, size_t count) const {
+    if (!file_.IsOpen())
+        return 0;
+    return Retried([&] { return ::pread(file_.Get(), into, count, offset); });
+}
+
+std::optional<int64_t> ResultLines::LineOfByte(int64_t offset) {
+    if (offset < 0 || offset >= scanned_)
+        return std::nullopt;
+    const auto after =
+        std::upper_bound(marks_.begin(), marks_.end(), offset,
+                         [](int64_t wanted, const Mark& mark) { return wanted < mark.offset; });
+    const Mark from = *(after - 1);
+    // As in LineStart: the byte before a mark is the line feed of the line before, unless
+    // the file has changed.
+    const bool check = from.offset > 0;
+    int64_t at = from.offset - (check ? 1 : 0);
+    int64_t line = from.line;
+    while (at < offset) {
+        const ssize_t got = ReadAt(at, static_cast<size_t>(std::min<int64_t>(
+                                           offset - at, static_cast<int64_t>(buffer_.size()))));
+        if (got <= 0 || (check && at == from.offset - 1 && buffer_[0] != '\n')) {
+            stale_ = true;
+            return std::nullopt;
+        }
+        const size_t skip = at == from.offset - 1 ? 1 : 0;
+        int64_t found = 0;
+        FindLineEnd(buffer_.data() + skip, static_cast<size_t>(got) - skip, INT64_MAX, found);
+        line += found;
+        at += got;
+    }
+    return line;
 }

@@ -2,6 +2,7 @@
 
 #include "shared/SystemCalls.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +82,18 @@ class ResultLines {
     // Lines `first` to `last`, each without its line end and followed by "\n". Nothing when
     // they take more than `maxBytes` bytes of the file, or the file changed under them.
     std::optional<QString> CopyText(int64_t first, int64_t last, size_t maxBytes);
+
+    // The same text as UTF-8, which the clipboard hands on as it is: a large copy is held
+    // once, in about as many bytes as the lines take in the file.
+    std::optional<QByteArray> CopyUtf8(int64_t first, int64_t last, size_t maxBytes);
+
+    // The bytes counted so far: the lines LineCount() gives lie within them.
+    int64_t CountedBytes() const { return scanned_; }
+    // Up to `count` bytes at `offset` as the file holds them now; what pread returned.
+    ssize_t ReadBytes(int64_t offset, char* into, size_t count) const;
+    // The line that byte `offset` (below CountedBytes()) belongs to, its line end included.
+    // Nothing when the file has changed under the count; the next Refresh() then starts over.
+    std::optional<int64_t> LineOfByte(int64_t offset);
 
   private:
     struct Mark {

@@ -356,7 +356,7 @@ TEST(CopiedText, GivesTheSameTextForPiecesOfAnySize) {
         CopiedText text(bytes.size());
         text.Add(bytes.data(), split);
         text.Add(bytes.data() + split, bytes.size() - split);
-        EXPECT_EQ(text.Finish(), copied);
+        EXPECT_EQ(text.Finish(), copied.toUtf8());
         EXPECT_EQ(text.Lines(), 4);
     }
 }
