@@ -1,15 +1,18 @@
 #include "viewer/ResultView.h"
 
+#include "viewer/ResultViewAccessible.h"
+
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QStyleOptionViewItem>
 #include <climits>
 
 namespace {
@@ -38,6 +41,15 @@ QString Painted(const ResultLines::Line& line) {
         shown += QChar(0x2026);
     return shown;
 }
+
+// The column at which character `column` of a line is painted: tabs take more than one.
+int64_t PaintedColumn(const QString& text, int64_t column) {
+    int64_t painted = 0;
+    for (int64_t i = 0; i < column && i < text.size(); ++i)
+        painted = text[static_cast<qsizetype>(i)] == u'\t' ? (painted / TabWidth + 1) * TabWidth
+                                                           : painted + 1;
+    return painted + std::max<int64_t>(column - text.size(), 0);
+}
 } // namespace
 
 ResultView::ResultView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -49,9 +61,14 @@ ResultView::ResultView(QWidget* parent) : QAbstractScrollArea(parent) {
     connect(&counting_, &QTimer::timeout, this, &ResultView::CountSlice);
     watch_.setInterval(WatchMilliseconds);
     connect(&watch_, &QTimer::timeout, this, &ResultView::Refresh);
+    connect(&finding_, &SearchSlices::Progress, this, &ResultView::FindProgress);
+    connect(&finding_, &SearchSlices::Ended, this, &ResultView::ShowMatch);
+    ResultViewAccessible::Install();
 }
 
 void ResultView::Open(const QString& path) {
+    StopFind();
+    waitingLine_ = -1;
     lines_.Open(path);
     top_ = current_ = anchor_ = 0;
     follow_ = {};
@@ -66,6 +83,8 @@ void ResultView::Open(const QString& path) {
 }
 
 void ResultView::Close() {
+    StopFind();
+    waitingLine_ = -1;
     counting_.stop();
     watch_.stop();
     lines_.Close();
@@ -80,6 +99,14 @@ void ResultView::Refresh() {
     const ResultLines::Change change = lines_.Refresh();
     if (change == ResultLines::Change::None)
         return;
+    // Offsets found in the file as it was mean nothing in the new one.
+    if (change == ResultLines::Change::StartedOver) {
+        mark_ = {};
+        if (finding_.Running()) {
+            finding_.Stop();
+            emit FindEnded(LineSearch::State::FileChanged, false);
+        }
+    }
     if (!lines_.Counted())
         counting_.start();
     Sync();
@@ -101,6 +128,8 @@ void ResultView::CountSlice() {
 // counted anew after a change keeps its place as far as it still reaches.
 void ResultView::Sync() {
     const int64_t count = LineCount();
+    const int64_t current = current_;
+    const int64_t anchor = anchor_;
     const bool scroll = follow_.on && follow_.scroll;
     if (follow_.on && count > 0) {
         current_ = count - 1;
@@ -116,8 +145,16 @@ void ResultView::Sync() {
     UpdateScrollBars();
     if (scroll)
         KeepVisible(current_);
+    if (waitingLine_ >= 0 && waitingLine_ < count) {
+        CentreOn(std::exchange(waitingLine_, -1));
+        emit GoToReached();
+    } else if (waitingLine_ >= 0 && lines_.Counted()) {
+        waitingLine_ = -1;
+        emit GoToPastTheEnd();
+    }
     FillRows();
     viewport()->update();
+    Moved(current, anchor);
     emit LineCountChanged();
 }
 
@@ -207,15 +244,49 @@ void ResultView::MoveTo(int64_t line, bool extend) {
     follow_ = {};
     if (LineCount() == 0)
         return;
+    const int64_t current = current_;
+    const int64_t anchor = anchor_;
     current_ = std::clamp<int64_t>(line, 0, LineCount() - 1);
     if (!extend)
         anchor_ = current_;
     KeepVisible(current_);
     viewport()->update();
+    Moved(current, anchor);
+}
+
+// The line current and alone selected, with as many lines above it on screen as below.
+void ResultView::CentreOn(int64_t line) {
+    follow_ = {};
+    const int64_t current = current_;
+    const int64_t anchor = anchor_;
+    current_ = anchor_ = line;
+    const int64_t maxTop = std::max<int64_t>(LineCount() - RowsPerPage(), 0);
+    ScrollTo(std::clamp<int64_t>(line - RowsPerPage() / 2, 0, maxTop));
+    Moved(current, anchor);
+}
+
+// After the current line or the selection may have moved: what a screen reader and the
+// status line are told.
+void ResultView::Moved(int64_t current, int64_t anchor) {
+    if (current == current_ && anchor == anchor_)
+        return;
+    // Lines were selected before or are now.
+    ResultViewAccessible::Moved(this, anchor != current || anchor_ != current_);
+    emit SelectionChanged();
+}
+
+void ResultView::SelectLines(int64_t anchor, int64_t current) {
+    const int64_t last = LineCount() - 1;
+    if (last < 0)
+        return;
+    anchor_ = std::clamp<int64_t>(anchor, 0, last);
+    MoveTo(current, true);
 }
 
 // The last line; while the count goes on, the last one counted so far and then on down.
 void ResultView::GoToEnd(bool extend, bool scroll) {
+    const int64_t current = current_;
+    const int64_t anchor = anchor_;
     follow_ = {!lines_.Counted(), extend, scroll};
     if (LineCount() > 0) {
         current_ = LineCount() - 1;
@@ -225,20 +296,87 @@ void ResultView::GoToEnd(bool extend, bool scroll) {
     if (scroll)
         KeepVisible(current_);
     viewport()->update();
+    Moved(current, anchor);
 }
 
 void ResultView::Copy() {
     if (LineCount() == 0)
         return;
-    const std::optional<QString> text =
-        lines_.CopyText(SelectionFirst(), SelectionLast(), MaxCopyBytes);
+    const std::optional<ResultLines::Bytes> bytes =
+        lines_.LinesBytes(SelectionFirst(), SelectionLast());
+    const bool tooLarge = bytes && static_cast<uint64_t>(bytes->end - bytes->begin) > MaxCopyBytes;
+    std::optional<QByteArray> text;
+    if (bytes && !tooLarge)
+        text = lines_.CopyUtf8(SelectionFirst(), SelectionLast(), MaxCopyBytes);
     if (!text) {
-        emit CopyRefused();
+        emit CopyRefused(tooLarge ? CopyRefusal::TooLarge : CopyRefusal::FileChanged);
         if (lines_.Stale())
             QTimer::singleShot(0, this, &ResultView::Refresh);
         return;
     }
-    QGuiApplication::clipboard()->setText(*text);
+    // As UTF-8 bytes, which the clipboard hands to other programs as they are: the text is
+    // held once, not again as UTF-16 and once more for every paste.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), *text);
+    data->setData(QStringLiteral("text/plain"), *text);
+    QGuiApplication::clipboard()->setMimeData(data);
+    emit Copied(SelectionLast() - SelectionFirst() + 1);
+}
+
+void ResultView::Find(const QString& text, LineSearch::Direction direction) {
+    mark_ = {};
+    viewport()->update();
+    finding_.Start(text, current_, direction);
+}
+
+void ResultView::StopFind() {
+    finding_.Stop();
+    if (mark_.line >= 0) {
+        mark_ = {};
+        viewport()->update();
+    }
+}
+
+void ResultView::ShowMatch(LineSearch::State state, const LineSearch::Match& match) {
+    if (state == LineSearch::State::Found && match.line < LineCount()) {
+        const QString text = LineText(match.line);
+        mark_ = {match.line, PaintedColumn(text, match.column),
+                 PaintedColumn(text, match.column + match.length)};
+        CentreOn(match.line);
+        // The mark on screen too when the line is wider than the view.
+        const int columns =
+            std::max((viewport()->width() - GutterWidth() - Padding) / CharWidth(), 1);
+        QScrollBar* bar = horizontalScrollBar();
+        if (mark_.from < bar->value() || mark_.to > bar->value() + columns)
+            bar->setValue(static_cast<int>(std::max<int64_t>(mark_.from - columns / 4, 0)));
+    }
+    emit FindEnded(state, match.wrapped);
+}
+
+ResultView::GoTo ResultView::GoToLine(int64_t line) {
+    waitingLine_ = -1;
+    if (line < LineCount()) {
+        CentreOn(line);
+        return GoTo::Reached;
+    }
+    if (lines_.Counted())
+        return GoTo::PastTheEnd;
+    waitingLine_ = line;
+    return GoTo::WhenCounted;
+}
+
+QString ResultView::LineText(int64_t line) {
+    return line >= 0 && line < LineCount() ? lines_.ShownLine(line).text : QString();
+}
+
+QRect ResultView::CharacterRect(int64_t line, int64_t column) const {
+    const int x = GutterWidth() + Padding + static_cast<int>(column - firstColumn_) * CharWidth();
+    return {x, static_cast<int>(line - top_) * LineHeight(), CharWidth(), LineHeight()};
+}
+
+std::pair<int64_t, int64_t> ResultView::LineAndColumnAt(const QPoint& point) const {
+    const int x = point.x() - GutterWidth() - Padding;
+    return {LineAt(point.y()), firstColumn_ + std::max(x, 0) / CharWidth()};
 }
 
 void ResultView::keyPressEvent(QKeyEvent* event) {
@@ -247,8 +385,13 @@ void ResultView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event == QKeySequence::SelectAll) {
+        const int64_t current = current_;
+        const int64_t anchor = anchor_;
         anchor_ = 0;
-        GoToEnd(true, false);
+        follow_ = {!lines_.Counted(), true, false};
+        current_ = std::max<int64_t>(LineCount() - 1, 0);
+        viewport()->update();
+        Moved(current, anchor);
         return;
     }
     const bool extend = event->modifiers() & Qt::ShiftModifier;
@@ -323,36 +466,68 @@ void ResultView::resizeEvent(QResizeEvent* event) {
 void ResultView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QPalette& colours = palette();
-    const int lineHeight = LineHeight();
     const int gutter = GutterWidth();
-    const int width = viewport()->width();
-    const int columns = std::max((width - gutter - Padding) / CharWidth(), 0) + 1;
-    const int ascent = fontMetrics().ascent();
-    const int64_t first = SelectionFirst();
-    const int64_t last = SelectionLast();
 
     painter.fillRect(viewport()->rect(), colours.base());
     painter.fillRect(0, 0, gutter, viewport()->height(), colours.window());
     painter.setPen(colours.color(QPalette::Mid));
     painter.drawLine(gutter - 1, 0, gutter - 1, viewport()->height());
-    for (int row = 0; row < rows_.size(); ++row) {
-        const int64_t line = top_ + row;
-        const int y = row * lineHeight;
-        const QRect text(gutter, y, width - gutter, lineHeight);
-        const bool selected = line >= first && line <= last;
-        if (selected)
-            painter.fillRect(text, colours.highlight());
-        painter.setPen(colours.color(QPalette::PlaceholderText));
-        painter.drawText(QRect(0, y, gutter - Padding, lineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
-        painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(gutter + Padding, y + ascent, rows_[row].mid(firstColumn_, columns));
-        if (line == current_ && hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = text;
-            focus.backgroundColor = colours.color(selected ? QPalette::Highlight : QPalette::Base);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        }
-    }
+    for (int row = 0; row < rows_.size(); ++row)
+        PaintRow(painter, row, top_ + row, gutter);
+}
+
+// A line as a list's item: the style draws the selection and, on the current line while the
+// view has the focus, the frame it gives a list's current item. The current line's number is
+// bold whatever the style, so the end of a selection that Shift moves shows in every one.
+void ResultView::PaintRow(QPainter& painter, int row, int64_t line, int gutter) const {
+    const QPalette& colours = palette();
+    const int lineHeight = LineHeight();
+    const int charWidth = CharWidth();
+    const int width = viewport()->width();
+    const int columns = std::max((width - gutter - Padding) / charWidth, 0) + 1;
+    const int y = row * lineHeight;
+    const int textX = gutter + Padding;
+    const bool selected = line >= SelectionFirst() && line <= SelectionLast();
+    const bool current = line == current_;
+
+    QStyleOptionViewItem item;
+    item.initFrom(this);
+    item.rect = QRect(gutter, y, width - gutter, lineHeight);
+    item.showDecorationSelected = true;
+    item.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+    item.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    if (selected)
+        item.state |= QStyle::State_Selected;
+    if (current && hasFocus())
+        item.state |= QStyle::State_HasFocus;
+    style()->drawControl(QStyle::CE_ItemViewItem, &item, &painter, this);
+
+    QFont number = font();
+    number.setBold(current);
+    painter.setFont(number);
+    painter.setPen(colours.color(current ? QPalette::Text : QPalette::PlaceholderText));
+    painter.drawText(QRect(0, y, gutter - Padding, lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+                     QString::number(line + 1));
+    painter.setFont(font());
+
+    const QString& text = rows_[row];
+    const int ascent = fontMetrics().ascent();
+    painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.drawText(textX, y + ascent, text.mid(firstColumn_, columns));
+
+    // The matched characters, in the selection's colours turned round.
+    if (line != mark_.line)
+        return;
+    const int64_t shownFrom = std::max<int64_t>(mark_.from, firstColumn_);
+    const int64_t shownTo = std::min<int64_t>({mark_.to, firstColumn_ + columns, text.size()});
+    if (shownFrom >= shownTo)
+        return;
+    const QRect marked(textX + static_cast<int>(shownFrom - firstColumn_) * charWidth, y,
+                       static_cast<int>(shownTo - shownFrom) * charWidth, lineHeight);
+    painter.fillRect(marked,
+                     colours.color(selected ? QPalette::HighlightedText : QPalette::Highlight));
+    painter.setPen(colours.color(selected ? QPalette::Highlight : QPalette::HighlightedText));
+    painter.drawText(
+        marked.x(), y + ascent,
+        text.mid(static_cast<qsizetype>(shownFrom), static_cast<qsizetype>(shownTo - shownFrom)));
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "viewer/LineSearch.h"
 #include "viewer/ResultLines.h"
+#include "viewer/SearchSlices.h"
 
 #include <QAbstractScrollArea>
+#include <QRect>
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+
+class QPainter;
 
 // The lines of a file as a list: a fixed-width font, the line number beside each line, a
 // current line and a selection of whole lines that can be copied. Only the lines on screen
@@ -16,6 +22,11 @@
 // lines are reachable as soon as they are counted. Ctrl+End before the count ends goes to
 // the last line counted and keeps going down with the count until it ends. The file is
 // looked at again every WatchMilliseconds, and at once when a read finds it changed.
+//
+// A text is found, and a line gone to, the same way: between the window's events, as far as
+// the count has gone, and a line not counted yet is gone to as soon as it is. A screen reader
+// reads the lines around the current one as text, with the current line at the caret
+// (ResultViewAccessible).
 class ResultView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -48,12 +59,50 @@ class ResultView : public QAbstractScrollArea {
 
     // Puts the selected lines on the clipboard as UTF-8 text, each followed by "\n".
     void Copy();
+    enum class CopyRefusal { TooLarge, FileChanged };
+
+    // Looks for `text` from the line after the current one (or before it, going up), round
+    // the file. A match becomes the current line, selected, in the middle of the view, with
+    // the matched characters marked.
+    void Find(const QString& text, LineSearch::Direction direction);
+    // Stops a search that goes on, and takes the mark of the last match away.
+    void StopFind();
+    bool Finding() const { return finding_.Running(); }
+
+    enum class GoTo { Reached, WhenCounted, PastTheEnd };
+    // Makes line `line` (from 0) the current one, selected and in the middle of the view.
+    // A line that the count has not reached yet is gone to once it has; past the end of a
+    // counted file it is refused.
+    GoTo GoToLine(int64_t line);
+    // Forgets a line that waits for the count.
+    void CancelGoTo() { waitingLine_ = -1; }
+
+    // The text of line `line` as the file has it, for a screen reader: without its line end,
+    // tabs as tabs, at most the shown part of a long line.
+    QString LineText(int64_t line);
+    // Where the characters of line `line` from `column` are painted, in the view's
+    // coordinates, and which line and column a point is on.
+    QRect CharacterRect(int64_t line, int64_t column) const;
+    std::pair<int64_t, int64_t> LineAndColumnAt(const QPoint& point) const;
+    // Moves the current line as the keys do, for a screen reader's commands.
+    void SelectLines(int64_t anchor, int64_t current);
 
   signals:
     // The count went on, ended or started over.
     void LineCountChanged();
-    // Copying was refused: the selection is too large, or the file changed under it.
-    void CopyRefused();
+    // The current line or the selection moved.
+    void SelectionChanged();
+    // The selected lines are on the clipboard.
+    void Copied(int64_t lines);
+    // Copying was refused, and why; the clipboard keeps what it had.
+    void CopyRefused(ResultView::CopyRefusal why);
+    // A search that has lasted: how much of the file it has looked through, 0 to 1.
+    void FindProgress(double done);
+    // A search ended by itself; on Found the match is the current line.
+    void FindEnded(LineSearch::State state, bool wrapped);
+    // A line that waited for the count: reached, or past the end of the counted file.
+    void GoToReached();
+    void GoToPastTheEnd();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +118,10 @@ class ResultView : public QAbstractScrollArea {
     void CountSlice();
     void Sync();
     void MoveTo(int64_t line, bool extend);
+    void CentreOn(int64_t line);
+    void ShowMatch(LineSearch::State state, const LineSearch::Match& match);
+    void Moved(int64_t current, int64_t anchor);
+    void PaintRow(QPainter& painter, int row, int64_t line, int gutter) const;
     void GoToEnd(bool extend, bool scroll);
     void UpdateHorizontalBar();
     void ScrollTo(int64_t top);
@@ -99,4 +152,13 @@ class ResultView : public QAbstractScrollArea {
     int widest_ = 0; // the most columns of a line on screen
     bool settingScroll_ = false;
     QStringList rows_;
+    SearchSlices finding_{lines_};
+    // The characters of the last match, marked until the search starts again or stops, as
+    // the columns they are painted in.
+    struct Mark {
+        int64_t line = -1;
+        int64_t from = 0;
+        int64_t to = 0;
+    } mark_;
+    int64_t waitingLine_ = -1; // a line to go to once the count reaches it
 };

@@ -3,20 +3,42 @@
 #include "shared/AppTitle.h"
 #include "shared/OverTheWindow.h"
 #include "shared/PlatformServices.h"
+#include "viewer/FindBar.h"
+#include "viewer/GoToLineBar.h"
+#include "viewer/GroupedNumber.h"
 #include "viewer/ResultView.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
+constexpr Bilingual Find{"Найти", "Find"};
+constexpr Bilingual GoToLine{"Перейти к строке", "Go to line"};
 constexpr Bilingual OpenInEditor{"Открыть в текстовом редакторе", "Open in text editor"};
 constexpr Bilingual ShowInFolder{"Показать в папке", "Show in folder"};
-constexpr Bilingual Lines{"Строк: %1", "Lines: %1"}; // %1 the number of lines
+constexpr Bilingual FindNext{"Найти следующее", "Find next"};
+constexpr Bilingual FindPrevious{"Найти предыдущее", "Find previous"};
+constexpr Bilingual Lines{"Строк: %1", "Lines: %1"};          // %1 the number of lines
+constexpr Bilingual Selected{"Выделено: %1", "Selected: %1"}; // %1 the lines selected
+constexpr Bilingual Copied{"Скопировано строк: %1", "Lines copied: %1"};
+constexpr Bilingual TooLarge{"Не скопировано: больше 128 МиБ буфер обмена не примет",
+                             "Not copied: over 128 MiB is too much for the clipboard"};
+constexpr Bilingual FileChanged{"Не скопировано: файл изменился, выделите строки снова",
+                                "Not copied: the file changed; select the lines again"};
+
+// The name of an action and its keys, as a tooltip shows them: "Find (Ctrl+F)".
+QString WithKeys(const QString& text, const QList<QKeySequence>& keys) {
+    QStringList names;
+    for (const QKeySequence& key : keys)
+        names << key.toString(QKeySequence::NativeText);
+    return text + QStringLiteral(" (") + names.join(QStringLiteral(", ")) + u')';
+}
 } // namespace
 
 ResultViewer::ResultViewer(PlatformServices& services, const InterfaceLanguage& language,
@@ -27,47 +49,101 @@ ResultViewer::ResultViewer(PlatformServices& services, const InterfaceLanguage& 
     OverTheWindow::Keep(this, owner);
 
     toolBar_ = new QToolBar(this);
-    QToolBar* toolBar = toolBar_;
-    toolBar->setObjectName(QStringLiteral("ViewerToolBar"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    openInEditor_ = toolBar->addAction(QString(), this, [this] { services_.OpenDocument(path_); });
-    openInEditor_->setObjectName(QStringLiteral("OpenInEditorAction"));
-    openInEditor_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    showInFolder_ = toolBar->addAction(QString(), this, [this] { services_.ShowInFolder(path_); });
-    showInFolder_->setObjectName(QStringLiteral("ShowInFolderAction"));
-    toolBar->widgetForAction(openInEditor_)->setObjectName(QStringLiteral("OpenInEditorButton"));
-    toolBar->widgetForAction(showInFolder_)->setObjectName(QStringLiteral("ShowInFolderButton"));
-
+    toolBar_->setObjectName(QStringLiteral("ViewerToolBar"));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     view_ = new ResultView(this);
     view_->setObjectName(QStringLiteral("ResultView"));
     setFocusProxy(view_);
-
-    auto* statusBar = new QStatusBar(this);
-    statusBar->setObjectName(QStringLiteral("ViewerStatusBar"));
-    statusBar->setSizeGripEnabled(false);
-    lineCount_ = new QLabel(statusBar);
-    lineCount_->setObjectName(QStringLiteral("LineCountLabel"));
-    statusBar->addWidget(lineCount_);
+    findBar_ = new FindBar(view_, language_, this);
+    goToBar_ = new GoToLineBar(view_, language_, this);
+    CreateActions();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(toolBar);
+    layout->addWidget(toolBar_);
     layout->addWidget(view_, 1);
-    layout->addWidget(statusBar);
+    layout->addWidget(findBar_);
+    layout->addWidget(goToBar_);
+    CreateStatusBar();
 
-    auto* closeKey = new QAction(this);
-    closeKey->setObjectName(QStringLiteral("CloseViewerAction"));
-    closeKey->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(closeKey, &QAction::triggered, this, &QWidget::close);
-    addAction(closeKey);
-
-    connect(view_, &ResultView::LineCountChanged, this, &ResultViewer::ShowLineCount);
-    connect(view_, &ResultView::CopyRefused, this, [this] { services_.MessageBeep(); });
     // The viewer goes when its main window is closed; a minimised one is hidden only by the
     // window system, which is no reason to close.
     owner->installEventFilter(this);
     ApplyTexts();
+}
+
+// Every command has a key, which works wherever the focus is in the window; the tool bar
+// takes no focus, so the keys are the way there from the keyboard.
+void ResultViewer::CreateActions() {
+    const auto action = [this](const char* name, const QList<QKeySequence>& keys, auto handler) {
+        auto* made = new QAction(this);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setShortcuts(keys);
+        connect(made, &QAction::triggered, this, handler);
+        addAction(made);
+        return made;
+    };
+    find_ = action("FindAction", {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] {
+        goToBar_->Close();
+        findBar_->Open();
+    });
+    findNext_ =
+        action("FindNextAction", {QKeySequence(Qt::Key_F3)}, [this] { findBar_->FindNext(); });
+    findPrevious_ = action("FindPreviousAction", {QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+                           [this] { findBar_->FindPrevious(); });
+    goToLine_ = action("GoToLineAction", {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] {
+        findBar_->Close();
+        goToBar_->Open();
+    });
+    openInEditor_ = action("OpenInEditorAction", {QKeySequence(Qt::CTRL | Qt::Key_E)},
+                           [this] { services_.OpenDocument(path_); });
+    // Ctrl+Shift+O: "open" the place of the file. Neither the viewer, nor its fields, nor
+    // the main window, nor the desktops' own keys use it.
+    showInFolder_ = action("ShowInFolderAction", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+                           [this] { services_.ShowInFolder(path_); });
+    for (QAction* shown : {find_, goToLine_, openInEditor_, showInFolder_})
+        toolBar_->addAction(shown);
+    const std::pair<QAction*, const char*> buttons[] = {{find_, "FindButton"},
+                                                        {goToLine_, "GoToLineButton"},
+                                                        {openInEditor_, "OpenInEditorButton"},
+                                                        {showInFolder_, "ShowInFolderButton"}};
+    for (const auto& [shown, name] : buttons)
+        toolBar_->widgetForAction(shown)->setObjectName(QString::fromLatin1(name));
+}
+
+void ResultViewer::CreateStatusBar() {
+    auto* statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("ViewerStatusBar"));
+    statusBar->setSizeGripEnabled(false);
+    const auto label = [statusBar](const char* name) {
+        auto* made = new QLabel(statusBar);
+        made->setObjectName(QString::fromLatin1(name));
+        statusBar->addWidget(made);
+        return made;
+    };
+    lineCount_ = label("LineCountLabel");
+    selection_ = label("SelectionLabel");
+    message_ = label("MessageLabel");
+    layout()->addWidget(statusBar);
+
+    connect(view_, &ResultView::LineCountChanged, this, &ResultViewer::ShowLineCount);
+    connect(view_, &ResultView::SelectionChanged, this, [this] {
+        ShowSelection();
+        copiedLines_ = copyRefusal_ = -1; // the message was about another selection
+        message_->clear();
+    });
+    connect(view_, &ResultView::Copied, this, [this](int64_t lines) {
+        copiedLines_ = lines;
+        copyRefusal_ = -1;
+        ApplyTexts();
+    });
+    connect(view_, &ResultView::CopyRefused, this, [this](ResultView::CopyRefusal why) {
+        services_.MessageBeep();
+        copiedLines_ = -1;
+        copyRefusal_ = static_cast<int>(why);
+        ApplyTexts();
+    });
 }
 
 void ResultViewer::Open(const QString& path) {
@@ -75,6 +151,12 @@ void ResultViewer::Open(const QString& path) {
     setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + AppTitle());
     view_->setAccessibleName(QFileInfo(path).fileName());
     view_->Open(path);
+    copiedLines_ = copyRefusal_ = -1;
+    ApplyTexts();
+    BringToFront();
+}
+
+void ResultViewer::BringToFront() {
     if (isMinimized())
         showNormal();
     show();
@@ -89,25 +171,40 @@ void ResultViewer::Reload() {
 }
 
 void ResultViewer::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ApplyTexts();
+        findBar_->ApplyTexts();
+        goToBar_->ApplyTexts();
+    }
     QWidget::changeEvent(event);
 }
 
 void ResultViewer::ApplyTexts() {
-    const std::pair<QAction*, Bilingual> actions[] = {{openInEditor_, OpenInEditor},
-                                                      {showInFolder_, ShowInFolder}};
+    const std::pair<QAction*, Bilingual> actions[] = {
+        {find_, Find},         {findNext_, FindNext},         {findPrevious_, FindPrevious},
+        {goToLine_, GoToLine}, {openInEditor_, OpenInEditor}, {showInFolder_, ShowInFolder}};
     for (const auto& [action, text] : actions) {
         action->setText(text.In(language_));
+        action->setToolTip(WithKeys(action->text(), action->shortcuts()));
         // What a screen reader says for the button, in the language in force.
-        toolBar_->widgetForAction(action)->setAccessibleName(action->text());
+        if (QWidget* button = toolBar_->widgetForAction(action))
+            button->setAccessibleName(action->text());
     }
     ShowLineCount();
+    ShowSelection();
+    if (copiedLines_ >= 0)
+        message_->setText(Copied.In(language_).arg(GroupedNumber(copiedLines_, language_)));
+    else if (copyRefusal_ >= 0)
+        message_->setText(copyRefusal_ == static_cast<int>(ResultView::CopyRefusal::TooLarge)
+                              ? TooLarge.In(language_)
+                              : FileChanged.In(language_));
+    else
+        message_->clear();
 }
 
 // The count so far, marked as unfinished while it goes on.
 void ResultViewer::ShowLineCount() {
-    QString count = QString::number(view_->LineCount());
+    QString count = GroupedNumber(view_->LineCount(), language_);
     if (!view_->Counted())
         count += QChar(0x2026);
     const QString text = Lines.In(language_).arg(count);
@@ -115,7 +212,25 @@ void ResultViewer::ShowLineCount() {
     view_->setAccessibleDescription(text);
 }
 
+void ResultViewer::ShowSelection() {
+    const int64_t lines = view_->SelectionLast() - view_->SelectionFirst() + 1;
+    selection_->setText(view_->LineCount() == 0
+                            ? QString()
+                            : Selected.In(language_).arg(GroupedNumber(lines, language_)));
+}
+
+void ResultViewer::keyPressEvent(QKeyEvent* event) {
+    // Escape from the lines; the bars take their own Escape first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void ResultViewer::closeEvent(QCloseEvent* event) {
+    findBar_->Close();
+    goToBar_->Close();
     view_->Close(); // a closed viewer holds neither the file nor its index
     event->accept();
 }

@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 
+class FindBar;
+class GoToLineBar;
 class PlatformServices;
 class QAction;
 class QLabel;
@@ -15,8 +18,9 @@ class ResultView;
 // Windows-1251, whatever the desktop's editors make of that code page, and at once however
 // large the file. It is not modal and there is only one: the main window owns it, opening it
 // again brings it to the front with the file read anew, and it closes with Escape and with
-// the main window. The desktop's own editor and file manager are one click away. Its texts
-// follow the interface language of its owner, which it is given when it is made.
+// the main window. A text is found with Ctrl+F and a line reached with Ctrl+G, in bars at its
+// bottom; the desktop's own editor and file manager are a key away. Its texts follow the
+// interface language of its owner, which it is given when it is made.
 class ResultViewer : public QWidget {
     Q_OBJECT
 
@@ -33,18 +37,34 @@ class ResultViewer : public QWidget {
   protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void CreateActions();
+    void CreateStatusBar();
     void ApplyTexts();
     void ShowLineCount();
+    void ShowSelection();
+    void BringToFront();
 
     PlatformServices& services_;
     const InterfaceLanguage& language_;
     QString path_;
     ResultView* view_ = nullptr;
+    FindBar* findBar_ = nullptr;
+    GoToLineBar* goToBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    QAction* find_ = nullptr;
+    QAction* findNext_ = nullptr;
+    QAction* findPrevious_ = nullptr;
+    QAction* goToLine_ = nullptr;
     QAction* openInEditor_ = nullptr;
     QAction* showInFolder_ = nullptr;
     QLabel* lineCount_ = nullptr;
+    QLabel* selection_ = nullptr;
+    QLabel* message_ = nullptr; // what the last copy did
+    // The last copy, kept to be said again in the other language.
+    int64_t copiedLines_ = -1;
+    int copyRefusal_ = -1;
 };

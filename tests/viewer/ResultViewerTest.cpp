@@ -5,13 +5,16 @@
 #include "viewer/ResultViewer.h"
 #include "shared/Windows1251.h"
 #include "support/NumberedLines.h"
+#include "support/ViewerSteps.h"
 #include "support/WindowFixture.h"
 #include "viewer/ResultView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -24,59 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 const fs::path Fixtures = TARVELIX_FIXTURES;
 
-// The window with `path` chosen as the result file, and the viewer ToolButton2 opens for it.
-ResultViewer* OpenViewer(TForm1& form, const QString& path) {
-    form.State.ResultFileName = path;
-    form.ToolButton2->click();
-    return form.Viewer;
-}
-
-// The viewer in front and active, so its keys reach it.
-bool Activate(ResultViewer* viewer) {
-    viewer->activateWindow();
-    return QTest::qWaitForWindowActive(viewer);
-}
-
-void WaitForCount(ResultView* view) {
-    QTRY_VERIFY_WITH_TIMEOUT(view->Counted(), 20000);
-}
-
-QString Clipboard() {
-    return QGuiApplication::clipboard()->text();
-}
-
 QString LineCountText(const ResultViewer* viewer) {
-    return viewer->findChild<QLabel*>("LineCountLabel")->text();
-}
-
-// "Down", "Shift+PgDn", "Ctrl+End", "Click:3" (row 3 on screen), "Shift+Click:5", "Wheel:-2".
-void Do(ResultView* view, const QString& step) {
-    const bool shift = step.startsWith("Shift+");
-    const QString action = shift ? step.mid(6) : step;
-    const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
-    const int lineHeight = view->fontMetrics().lineSpacing();
-    if (action.startsWith("Click:")) {
-        const int row = action.mid(6).toInt();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
-                          QPoint(60, row * lineHeight + lineHeight / 2));
-    } else if (action.startsWith("Wheel:")) {
-        QWheelEvent wheel(QPointF(60, 10), view->viewport()->mapToGlobal(QPointF(60, 10)), QPoint(),
-                          QPoint(0, 120 * action.mid(6).toInt()), Qt::NoButton, modifiers,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(view->viewport(), &wheel);
-    } else {
-        const QKeySequence key(step);
-        QVERIFY2(!key.isEmpty(), qPrintable(step));
-        QTest::keySequence(view, key);
-    }
-}
-
-// "line 1" to "line <count>", each followed by `end`.
-std::string ShortLines(int count, const char* end) {
-    std::string bytes;
-    for (int line = 1; line <= count; ++line)
-        bytes += "line " + std::to_string(line) + end;
-    return bytes;
+    return Label(viewer, "LineCountLabel");
 }
 
 // Line k of a large file: as long as a line of a run, and different from every other line.
@@ -235,7 +187,7 @@ class ResultViewerTest : public QObject {
         QCOMPARE(view->LineCount(), Lines);
         QCOMPARE(view->CurrentLine(), Lines - 1);
         QCOMPARE(view->ShownLines().last(), LargeLine(Lines - 1));
-        QCOMPARE(LineCountText(viewer), "Строк: 2000000");
+        QCOMPARE(LineCountText(viewer), "Строк: 2\u00A0000\u00A0000"); // grouped for reading
 
         QScrollBar* bar = view->verticalScrollBar();
         for (const int64_t top : {int64_t{4095}, int64_t{4096}, Lines / 2 + 1, int64_t{1}}) {
@@ -399,6 +351,191 @@ class ResultViewerTest : public QObject {
         QCOMPARE(texts(), russian);
         // The lines themselves never switch: the file is Russian.
         QCOMPARE(viewer->View()->ShownLines().first(), "Тип игры - 5 из 36");
+    }
+    // Every command has a key, which works from the lines and from the find field alike, and
+    // its tooltip says which, in the language in force.
+    void everyCommandHasAKeyShownInItsTooltip_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("outcome"); // a bar shown, or what goes to the desktop
+        QTest::newRow("find") << "FindAction"
+                              << "Ctrl+F"
+                              << "Найти (Ctrl+F)"
+                              << "Find (Ctrl+F)"
+                              << "FindBar";
+        QTest::newRow("find next, nothing to find yet") << "FindNextAction"
+                                                        << "F3"
+                                                        << "Найти следующее (F3)"
+                                                        << "Find next (F3)"
+                                                        << "FindBar";
+        QTest::newRow("find previous") << "FindPreviousAction"
+                                       << "Shift+F3"
+                                       << "Найти предыдущее (Shift+F3)"
+                                       << "Find previous (Shift+F3)"
+                                       << "FindBar";
+        QTest::newRow("go to line") << "GoToLineAction"
+                                    << "Ctrl+G"
+                                    << "Перейти к строке (Ctrl+G)"
+                                    << "Go to line (Ctrl+G)"
+                                    << "GoToLineBar";
+        QTest::newRow("open in editor") << "OpenInEditorAction"
+                                        << "Ctrl+E"
+                                        << "Открыть в текстовом редакторе (Ctrl+E)"
+                                        << "Open in text editor (Ctrl+E)"
+                                        << "open: ";
+        QTest::newRow("show in folder") << "ShowInFolderAction"
+                                        << "Ctrl+Shift+O"
+                                        << "Показать в папке (Ctrl+Shift+O)"
+                                        << "Show in folder (Ctrl+Shift+O)"
+                                        << "show in folder: ";
+    }
+    void everyCommandHasAKeyShownInItsTooltip() {
+        QFETCH(QString, action);
+        QFETCH(QString, key);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
+        QFETCH(QString, outcome);
+        WindowFixture window;
+        TForm1& form = window.Open();
+        const QString path = window.folder.FilePath("shown.txt");
+        WriteWholeFile(path.toStdString(), ReadWholeFile(Fixtures / "FiveOf36.txt"));
+        ResultViewer* viewer = OpenViewer(form, path);
+        QVERIFY(Activate(viewer));
+        const auto* command = viewer->findChild<QAction*>(action);
+        QCOMPARE(command->toolTip(), russian);
+        form.EngLangButton->click();
+        QCOMPARE(command->toolTip(), english);
+
+        for (const bool fromTheField : {false, true}) {
+            auto* bar = viewer->findChild<QWidget*>(outcome);
+            if (bar)
+                bar->hide();
+            QWidget* focus = viewer->View();
+            if (fromTheField) {
+                Do(viewer->View(), "Ctrl+F");
+                focus = viewer->findChild<QWidget*>("FindField");
+                if (bar == focus->parentWidget())
+                    bar->hide();
+            }
+            window.services.log.clear();
+            Do(focus, key);
+            if (bar) {
+                QVERIFY(bar->isVisible());
+                QVERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+            } else {
+                QCOMPARE(window.services.TakeLog(), QStringList{outcome + path});
+            }
+        }
+    }
+
+    // The status line: the count and the selection, grouped for reading, and what the last
+    // copy did, in the language in force.
+    void theStatusLineSaysTheSelectionAndWhatACopyDid() {
+        WindowFixture window;
+        TForm1& form = window.Open();
+        WriteWholeFile(window.folder.Path() / "lines.txt", ShortLines(1500, "\r\n"));
+        ResultViewer* viewer = OpenViewer(form, window.folder.FilePath("lines.txt"));
+        WaitForCount(viewer->View());
+        QVERIFY(Activate(viewer));
+        const auto status = [viewer] {
+            return QStringList{Label(viewer, "LineCountLabel"), Label(viewer, "SelectionLabel"),
+                               Label(viewer, "MessageLabel")};
+        };
+        QCOMPARE(status(), QStringList({"Строк: 1\u00A0500", "Выделено: 1", ""}));
+        Do(viewer->View(), "Down");
+        Do(viewer->View(), "Shift+Down");
+        Do(viewer->View(), "Shift+Down");
+        QCOMPARE(status(), QStringList({"Строк: 1\u00A0500", "Выделено: 3", ""}));
+        Do(viewer->View(), "Ctrl+C");
+        QCOMPARE(Clipboard(), "line 2\nline 3\nline 4\n");
+        QCOMPARE(status(),
+                 QStringList({"Строк: 1\u00A0500", "Выделено: 3", "Скопировано строк: 3"}));
+        form.EngLangButton->click();
+        QCOMPARE(status(), QStringList({"Lines: 1,500", "Selected: 3", "Lines copied: 3"}));
+        Do(viewer->View(), "Ctrl+A");
+        QCOMPARE(status(), QStringList({"Lines: 1,500", "Selected: 1,500", ""}));
+        QVERIFY(window.services.log.isEmpty());
+    }
+
+    // A copy that cannot be made says why, besides the beep, and the clipboard keeps what it
+    // had rather than passing off the old text as the copy.
+    void aRefusedCopySaysWhy_data() {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("over 128 MiB") << "large"
+                                      << "Не скопировано: больше 128 МиБ буфер обмена не примет";
+        QTest::newRow("the file cut under the selection")
+            << "cut"
+            << "Не скопировано: файл изменился, выделите строки снова";
+    }
+    void aRefusedCopySaysWhy() {
+        QFETCH(QString, why);
+        QFETCH(QString, said);
+        WindowFixture window;
+        TForm1& form = window.Open();
+        const fs::path file = window.folder.Path() / "lines.txt";
+        if (why == "large") {
+            // One line of zeros, a little over the limit, that takes no room on the disk.
+            WriteWholeFile(file, "");
+            fs::resize_file(file, ResultView::MaxCopyBytes + 1);
+        } else {
+            WriteWholeFile(file, ShortLines(100, "\r\n"));
+        }
+        ResultViewer* viewer = OpenViewer(form, window.folder.FilePath("lines.txt"));
+        WaitForCount(viewer->View());
+        QVERIFY(Activate(viewer));
+        Do(viewer->View(), "Ctrl+A");
+        if (why == "cut")
+            fs::resize_file(file, 10);
+        window.services.log.clear();
+        Do(viewer->View(), "Ctrl+C");
+        QCOMPARE(window.services.TakeLog(), QStringList{"beep"});
+        QCOMPARE(Label(viewer, "MessageLabel"), said);
+        QCOMPARE(Clipboard(), "left from before");
+    }
+
+    // With lines selected, the current one is drawn as the style draws a list's current item,
+    // so the end that Shift moves shows: in Fusion, which the GTK theme uses as well, light
+    // and dark.
+    void theCurrentLineStandsOutInTheSelection_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("Fusion") << false;
+        QTest::newRow("Fusion, dark") << true;
+    }
+    void theCurrentLineStandsOutInTheSelection() {
+        QFETCH(bool, dark);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        WindowFixture window;
+        TForm1& form = window.Open();
+        std::string same;
+        for (int line = 0; line < 20; ++line)
+            same += "the same\r\n";
+        WriteWholeFile(window.folder.Path() / "same.txt", same);
+        ResultViewer* viewer = OpenViewer(form, window.folder.FilePath("same.txt"));
+        if (dark) {
+            QPalette colours(QColor(0x35, 0x35, 0x35));
+            colours.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+            colours.setColor(QPalette::Text, Qt::white);
+            colours.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+            colours.setColor(QPalette::HighlightedText, Qt::white);
+            viewer->setPalette(colours);
+        }
+        ResultView* view = viewer->View();
+        WaitForCount(view);
+        QVERIFY(Activate(viewer));
+        Do(view, "Shift+Down");
+        Do(view, "Shift+Down");
+        const QImage image = view->viewport()->grab().toImage();
+        // The right half of a row: past the line numbers and the text, the selection alone.
+        const int height = view->fontMetrics().lineSpacing();
+        const auto row = [&](int row) {
+            return image.copy(image.width() / 2, row * height, image.width() / 2 - 1, height);
+        };
+        QCOMPARE(row(0), row(1));  // two selected lines, neither current
+        QVERIFY(row(2) != row(1)); // the current one
+        QVERIFY(row(3) != row(2)); // and a line not selected
     }
 };
 

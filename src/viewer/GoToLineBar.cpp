@@ -1,0 +1,180 @@
+#include "viewer/GoToLineBar.h"
+
+#include "viewer/GroupedNumber.h"
+#include "viewer/ResultView.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <limits>
+
+namespace {
+constexpr Bilingual GoToField{"Номер строки", "Line number"};
+// %1 and %2 the first and the last line
+constexpr Bilingual Range{"Перейти к строке (%1–%2):", "Go to line (%1–%2):"};
+constexpr Bilingual NoLines{"Перейти к строке (в файле нет строк):",
+                            "Go to line (the file has no lines):"};
+constexpr Bilingual CloseBar{"Закрыть", "Close"};
+constexpr Bilingual CloseTip{"Закрыть (Escape)", "Close (Escape)"};
+constexpr Bilingual NotANumber{"Номер строки пишется цифрами", "Type the line number in digits"};
+constexpr Bilingual Zero{"Строки считаются с 1", "Lines are numbered from 1"};
+constexpr Bilingual PastTheEnd{"Нет такой строки: последняя — %1",
+                               "No such line: the last is %1"}; // %1 the last line
+constexpr Bilingual Empty{"Нет такой строки: в файле нет строк",
+                          "No such line: the file has no lines"};
+constexpr Bilingual Waiting{"Строка %1 ещё не подсчитана: переход, как только дойдёт счёт",
+                            "Line %1 is not counted yet: going there once it is"};
+} // namespace
+
+GoToLineBar::GoToLineBar(ResultView* view, const InterfaceLanguage& language, QWidget* parent)
+    : QWidget(parent), view_(view), language_(language) {
+    setObjectName(QStringLiteral("GoToLineBar"));
+    range_ = new QLabel(this);
+    range_->setObjectName(QStringLiteral("GoToRange"));
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("GoToField"));
+    range_->setBuddy(field_);
+    close_ = new QToolButton(this);
+    close_->setObjectName(QStringLiteral("CloseGoToButton"));
+    close_->setFocusPolicy(Qt::NoFocus);
+    feedback_ = new QLabel(this);
+    feedback_->setObjectName(QStringLiteral("GoToFeedback"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(range_);
+    layout->addWidget(field_);
+    layout->addWidget(feedback_, 1);
+    layout->addWidget(close_);
+
+    connect(close_, &QToolButton::clicked, this, &GoToLineBar::Close);
+    connect(field_, &QLineEdit::textEdited, this, [this] {
+        view_->CancelGoTo();
+        Say(Said::Nothing);
+    });
+    connect(view_, &ResultView::LineCountChanged, this, &GoToLineBar::ShowRange);
+    connect(view_, &ResultView::GoToReached, this, &GoToLineBar::Reached);
+    connect(view_, &ResultView::GoToPastTheEnd, this, [this] { Say(Said::PastTheEnd); });
+    setFocusProxy(field_);
+    hide();
+    ApplyTexts();
+}
+
+std::optional<int64_t> GoToLineBar::LineNumber(const QString& text) {
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            continue;
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digits += c;
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    bool fits = false;
+    const qlonglong number = digits.toLongLong(&fits);
+    return fits ? number : std::numeric_limits<int64_t>::max();
+}
+
+void GoToLineBar::ApplyTexts() {
+    field_->setAccessibleName(GoToField.In(language_));
+    close_->setText(CloseBar.In(language_));
+    close_->setToolTip(CloseTip.In(language_));
+    close_->setAccessibleName(close_->text());
+    ShowRange();
+    Say(said_);
+}
+
+void GoToLineBar::ShowRange() {
+    const int64_t count = view_->LineCount();
+    QString last = GroupedNumber(count, language_);
+    if (!view_->Counted())
+        last += QChar(0x2026);
+    range_->setText(count == 0 && view_->Counted()
+                        ? NoLines.In(language_)
+                        : Range.In(language_).arg(GroupedNumber(1, language_), last));
+    if (said_ == Said::PastTheEnd)
+        Say(said_);
+}
+
+void GoToLineBar::Open() {
+    show();
+    field_->setFocus(Qt::ShortcutFocusReason);
+    field_->selectAll();
+}
+
+void GoToLineBar::Close() {
+    view_->CancelGoTo();
+    Say(Said::Nothing);
+    hide();
+    view_->setFocus(Qt::OtherFocusReason);
+}
+
+void GoToLineBar::Go() {
+    const std::optional<int64_t> line = LineNumber(field_->text());
+    if (!line) {
+        Say(Said::NotANumber);
+        return;
+    }
+    if (*line == 0) {
+        Say(Said::Zero);
+        return;
+    }
+    asked_ = *line;
+    switch (view_->GoToLine(*line - 1)) {
+    case ResultView::GoTo::Reached:
+        Reached();
+        break;
+    case ResultView::GoTo::WhenCounted:
+        Say(Said::Waiting);
+        break;
+    case ResultView::GoTo::PastTheEnd:
+        Say(Said::PastTheEnd);
+        break;
+    }
+}
+
+void GoToLineBar::Reached() {
+    Close();
+}
+
+void GoToLineBar::Say(Said said) {
+    said_ = said;
+    QString text;
+    switch (said) {
+    case Said::Nothing:
+        break;
+    case Said::NotANumber:
+        text = NotANumber.In(language_);
+        break;
+    case Said::Zero:
+        text = Zero.In(language_);
+        break;
+    case Said::PastTheEnd:
+        text = view_->LineCount() == 0
+                   ? Empty.In(language_)
+                   : PastTheEnd.In(language_).arg(GroupedNumber(view_->LineCount(), language_));
+        break;
+    case Said::Waiting:
+        text = Waiting.In(language_).arg(GroupedNumber(asked_, language_));
+        break;
+    }
+    feedback_->setText(text);
+    feedback_->setAccessibleName(text);
+}
+
+void GoToLineBar::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Go();
+        return;
+    case Qt::Key_Escape:
+        Close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,9 @@
+#include "viewer/GroupedNumber.h"
+
+#include <QLocale>
+
+QString GroupedNumber(int64_t number, const InterfaceLanguage& language) {
+    static const QLocale russian(QLocale::Russian, QLocale::Russia);
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return (language.IsEnglish() ? english : russian).toString(static_cast<qlonglong>(number));
+}

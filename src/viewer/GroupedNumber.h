@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shared/InterfaceLanguage.h"
+
+#include <QString>
+#include <cstdint>
+
+// A count as people read it in the language in force: "102 400 003" in Russian (with
+// no-break spaces, so it never splits), "102,400,003" in English.
+QString GroupedNumber(int64_t number, const InterfaceLanguage& language);

@@ -1,0 +1,268 @@
+// Finding a text and going to a line in the result viewer, as a user does it: Ctrl+F with
+// Enter, F3 and their Shift keys, Ctrl+G with a number, Escape; what becomes the current line
+// and what the bars say, for any text typed or pasted in.
+
+#include "shared/Windows1251.h"
+#include "support/NumberedLines.h"
+#include "support/ViewerSteps.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// The current line (from 1), alone selected, as near the middle of the view as the file's
+// ends let it be.
+void VerifyCentred(ResultView* view, int current) {
+    QCOMPARE(view->CurrentLine() + 1, current);
+    QCOMPARE(view->SelectionFirst(), view->SelectionLast());
+    const int64_t rows = view->viewport()->height() / view->fontMetrics().lineSpacing();
+    const int64_t maxTop = std::max<int64_t>(view->LineCount() - rows, 0);
+    QCOMPARE(view->TopLine(), std::clamp<int64_t>(current - 1 - rows / 2, 0, maxTop));
+}
+
+// Types `text` into a field: Latin letters key by key, others as an input method commits
+// them; "paste:<text>" puts it on the clipboard and pastes it.
+void Enter(QLineEdit* field, const QString& text) {
+    if (text.startsWith("paste:")) {
+        QGuiApplication::clipboard()->setText(text.mid(6));
+        QTest::keySequence(field, QKeySequence::Paste);
+    } else if (QString::fromLatin1(text.toLatin1()) == text) {
+        QTest::keyClicks(field, text);
+    } else {
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(field, &typed);
+    }
+}
+
+} // namespace
+
+class FindAndGoToTest : public QObject {
+    Q_OBJECT
+
+    WindowFixture* window_ = nullptr;
+    ResultViewer* viewer_ = nullptr;
+    ResultView* view_ = nullptr;
+
+    // A viewer on `bytes`, small enough that 100 lines do not fit, active, counted.
+    void OpenOn(const std::string& bytes) {
+        delete window_;
+        window_ = new WindowFixture;
+        TForm1& form = window_->Open();
+        WriteWholeFile(window_->folder.Path() / "lines.txt", bytes);
+        viewer_ = OpenViewer(form, window_->folder.FilePath("lines.txt"));
+        view_ = viewer_->View();
+        viewer_->resize(400, 300);
+        QVERIFY(Activate(viewer_));
+    }
+    // Then a file of 2,000,000 lines in the same viewer, active already, so that its keys
+    // work before the count of the lines has ended.
+    void OpenLarge() {
+        OpenOn(ShortLines(3, "\r\n"));
+        WriteWholeFile(window_->folder.Path() / "large.txt", NumberedLines(2000000));
+        OpenViewer(*window_->form, window_->folder.FilePath("large.txt"));
+        QVERIFY(!view_->Counted());
+    }
+    QLineEdit* Field(const char* name) const { return viewer_->findChild<QLineEdit*>(name); }
+    QWidget* Bar(const char* name) const { return viewer_->findChild<QWidget*>(name); }
+
+  private slots:
+    void cleanup() {
+        delete window_;
+        window_ = nullptr;
+    }
+
+    // Where a text is found from where, and what the bar says; anything typed or pasted in
+    // finds a line that holds it or says that nothing does.
+    void findsTheNextMatchRoundTheFile_data() {
+        QTest::addColumn<QString>("before"); // keys in the lines first
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keys"); // in the find field
+        QTest::addColumn<int>("current");  // from 1
+        QTest::addColumn<QString>("said");
+        QTest::newRow("Enter: the next line that holds it") << ""
+                                                            << "line 5"
+                                                            << "Return" << 5 << "";
+        QTest::newRow("F3: the one after") << ""
+                                           << "line 5"
+                                           << "Return F3" << 50 << "";
+        QTest::newRow("Shift+F3: back") << ""
+                                        << "line 5"
+                                        << "Return F3 F3 Shift+F3" << 50 << "";
+        QTest::newRow("Shift+Enter: the one before") << "Ctrl+End"
+                                                     << "line 5"
+                                                     << "Shift+Return" << 59 << "";
+        QTest::newRow("round the end") << "Ctrl+End"
+                                       << "line 1"
+                                       << "Return" << 1 << "Поиск продолжен с начала";
+        QTest::newRow("round the start") << ""
+                                         << "line 10"
+                                         << "Shift+Return" << 100 << "Поиск продолжен с конца";
+        QTest::newRow("round to the line itself")
+            << "Down"
+            << "line 2"
+            << "Return F3 F3 F3 F3 F3 F3 F3 F3 F3 F3" << 2 << "Поиск продолжен с начала";
+        QTest::newRow("Cyrillic in another case") << ""
+                                                  << "ЁЛКА НА"
+                                                  << "Return" << 101 << "";
+        QTest::newRow("nowhere") << "Down"
+                                 << "строка"
+                                 << "Return" << 2 << "Не найдено";
+        QTest::newRow("nothing typed") << "Down"
+                                       << ""
+                                       << "Return" << 2 << "";
+        QTest::newRow("10,000 characters")
+            << "" << QString("line 5 ").repeated(1429) << "Return" << 1 << "Не найдено";
+        QTest::newRow("a character Windows-1251 lacks") << ""
+                                                        << "line 5 \u65E5"
+                                                        << "Return" << 1 << "Не найдено";
+        QTest::newRow("a line end pasted in") << ""
+                                              << "paste:line 5\nline 6"
+                                              << "Return" << 1 << "Не найдено";
+    }
+    void findsTheNextMatchRoundTheFile() {
+        QFETCH(QString, before);
+        QFETCH(QString, text);
+        QFETCH(QString, keys);
+        QFETCH(int, current);
+        QFETCH(QString, said);
+        OpenOn(ShortLines(100, "\r\n") + ToWindows1251("Ёлка на опушке\r\n").toStdString());
+        WaitForCount(view_);
+        for (const QString& key : before.split(' ', Qt::SkipEmptyParts))
+            Do(view_, key);
+        Do(view_, "Ctrl+F");
+        QLineEdit* field = Field("FindField");
+        QVERIFY(Bar("FindBar")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), field);
+        Enter(field, text);
+        for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
+            Do(field, key);
+            QTRY_VERIFY(!view_->Finding());
+        }
+        VerifyCentred(view_, current);
+        QCOMPARE(Label(viewer_, "FindFeedback"), said);
+        // Escape closes the bar alone, and the keys go to the lines again.
+        Do(field, "Escape");
+        QVERIFY(viewer_->isVisible());
+        QVERIFY(!Bar("FindBar")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), view_);
+    }
+
+    // A search that goes on stops when the text changes, on Escape and when the viewer
+    // closes; no answer comes after that, and no line moves.
+    void aSearchStopsWhenTold_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("another text") << "type";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("closing the viewer") << "close";
+    }
+    void aSearchStopsWhenTold() {
+        QFETCH(QString, how);
+        OpenLarge();
+        Do(view_, "Ctrl+F");
+        QLineEdit* field = Field("FindField");
+        QTest::keyClicks(field, "nowhere");
+        Do(field, "Return");
+        QVERIFY(view_->Finding());
+        if (how == "type")
+            QTest::keyClicks(field, "!");
+        else if (how == "escape")
+            Do(field, "Escape");
+        else
+            viewer_->close();
+        QVERIFY(!view_->Finding());
+        QTest::qWait(100);
+        QCOMPARE(Label(viewer_, "FindFeedback"), QString());
+        QCOMPARE(view_->CurrentLine(), 0);
+    }
+
+    // What Ctrl+G does with what is typed: a line of the file becomes the current one and the
+    // bar closes; anything else is refused in words, and the current line stays.
+    void goesToALine_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("current"); // from 1
+        QTest::addColumn<QString>("said");
+        QTest::newRow("the first") << "1" << 1 << "";
+        QTest::newRow("the last") << "101" << 101 << "";
+        QTest::newRow("in the middle") << "50" << 50 << "";
+        QTest::newRow("in groups, as the status line shows it") << " 5 0 " << 50 << "";
+        QTest::newRow("past the end") << "102" << 7 << "Нет такой строки: последняя — 101";
+        QTest::newRow("far past the end")
+            << "99999999999999999999999" << 7 << "Нет такой строки: последняя — 101";
+        QTest::newRow("0") << "0" << 7 << "Строки считаются с 1";
+        QTest::newRow("nothing") << "" << 7 << "Номер строки пишется цифрами";
+        QTest::newRow("a word") << "пятьдесят" << 7 << "Номер строки пишется цифрами";
+        QTest::newRow("negative") << "-5" << 7 << "Номер строки пишется цифрами";
+        QTest::newRow("not whole") << "5.5" << 7 << "Номер строки пишется цифрами";
+        QTest::newRow("a line end pasted in") << "paste:5\n6" << 56 << "";
+    }
+    void goesToALine() {
+        QFETCH(QString, typed);
+        QFETCH(int, current);
+        QFETCH(QString, said);
+        OpenOn(ShortLines(101, "\r\n"));
+        WaitForCount(view_);
+        for (int i = 0; i < 6; ++i)
+            Do(view_, "Down");
+        Do(view_, "Ctrl+G");
+        QCOMPARE(Label(viewer_, "GoToRange"), "Перейти к строке (1–101):");
+        QLineEdit* field = Field("GoToField");
+        QCOMPARE(QApplication::focusWidget(), field);
+        Enter(field, typed);
+        Do(field, "Return");
+        if (said.isEmpty())
+            VerifyCentred(view_, current);
+        else
+            QCOMPARE(view_->CurrentLine() + 1, current);
+        QCOMPARE(Label(viewer_, "GoToFeedback"), said);
+        QCOMPARE(Bar("GoToLineBar")->isVisible(), !said.isEmpty());
+        QCOMPARE(QApplication::focusWidget(),
+                 said.isEmpty() ? static_cast<QWidget*>(view_) : field);
+    }
+
+    // While the file is counted: a line not counted yet is gone to once it is, and a line
+    // past the end is refused once the count has ended.
+    void goesToALineOnceItIsCounted_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("current"); // from 1
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("counted by then") << "20" << 20 << ""
+                                         << "";
+        QTest::newRow("the last line")
+            << "2000000" << 2000000
+            << "Строка 2\u00A0000\u00A0000 ещё не подсчитана: переход, как только дойдёт счёт"
+            << "";
+        QTest::newRow("past the end")
+            << "2000001" << 1
+            << "Строка 2\u00A0000\u00A0001 ещё не подсчитана: переход, как только дойдёт счёт"
+            << "Нет такой строки: последняя — 2\u00A0000\u00A0000";
+    }
+    void goesToALineOnceItIsCounted() {
+        QFETCH(QString, typed);
+        QFETCH(int, current);
+        QFETCH(QString, waiting);
+        QFETCH(QString, said);
+        OpenLarge();
+        Do(view_, "Ctrl+G");
+        QVERIFY(Label(viewer_, "GoToRange").endsWith(u'…' + QStringLiteral("):")));
+        QLineEdit* field = Field("GoToField");
+        QTest::keyClicks(field, typed);
+        Do(field, "Return");
+        QCOMPARE(Label(viewer_, "GoToFeedback"), waiting);
+        WaitForCount(view_);
+        QTRY_COMPARE(Label(viewer_, "GoToFeedback"), said);
+        QCOMPARE(Label(viewer_, "GoToRange"), "Перейти к строке (1–2\u00A0000\u00A0000):");
+        VerifyCentred(view_, current);
+        QCOMPARE(view_->ShownLines().at(current - 1 - view_->TopLine()),
+                 QString::fromStdString(NumberedLine(current - 1)));
+    }
+};
+
+QTEST_MAIN(FindAndGoToTest)
+#include "FindAndGoToTest.moc"
