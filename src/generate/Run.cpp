@@ -2,6 +2,7 @@
 #include "entry/StatusBar.h"
 #include "generate/Generation.h"
 #include "generate/RunProgressDialog.h"
+#include "resultfile/ResultFormat.h"
 #include "viewer/ResultViewer.h"
 
 #include <QListWidget>
@@ -17,14 +18,8 @@ QStringList Entries(const QListWidget& list) {
     return entries;
 }
 
-// A run has emptied or filled the file: an open viewer reads it anew.
-void ReloadViewer(ResultViewer* viewer) {
-    if (viewer)
-        viewer->Reload();
-}
-
-// The run as the window follows it: the progress dialog, and an open result viewer, which
-// shows the emptied file as soon as the run has emptied it.
+// The run as the window follows it: the progress dialog, and the result viewer, which
+// follows the file from the moment the run has emptied it.
 class WindowRunProgress : public RunProgressDialog {
   public:
     WindowRunProgress(TForm1& window)
@@ -32,20 +27,30 @@ class WindowRunProgress : public RunProgressDialog {
           window_(window) {}
 
     void Started(int64_t totalLines) override {
-        ReloadViewer(window_.Viewer);
+        emptied_ = true;
+        // The header comes before the combinations, unless there are none at all.
+        wholeLines_ = totalLines == 0 ? 0 : totalLines + ResultHeader(window_.State).count('\n');
+        if (window_.Viewer)
+            window_.Viewer->RunStarted(window_.State.ResultFileName);
         RunProgressDialog::Started(totalLines);
     }
 
+    // The run has emptied the file, which then has as many lines as this once whole.
+    bool Emptied() const { return emptied_; }
+    int64_t WholeLines() const { return wholeLines_; }
+
   private:
     TForm1& window_;
+    bool emptied_ = false;
+    int64_t wholeLines_ = 0;
 };
 } // namespace
 
 // The start button: writes every combination of the list for the game in force into the
 // result file and shows it. Runs to its end on this thread; a run that lasts shows its
-// progress in a modal dialog, which can stop it, and the window takes no input meanwhile.
-// A failure on the way ends the run where it happened: no "Закончено...", and the file is
-// not opened.
+// progress in a dialog modal to this window, which can stop it; the window takes no input
+// meanwhile, while the viewer can still be read. A failure on the way ends the run where it
+// happened: no "Закончено...", and the file is not opened.
 void TForm1::Run(QObject*) {
     if (running_)
         return;
@@ -56,16 +61,28 @@ void TForm1::Run(QObject*) {
     if (State.ResultFileName.isEmpty())
         ChoiceSaveFile(this);
     WindowRunProgress progress(*this);
-    // An open viewer shows the file as the run left it, however the run ends.
-    auto reloadViewer = qScopeGuard([this] { ReloadViewer(Viewer); });
+    // However the run ends once it has emptied the file, the viewer hears of it: an open one
+    // shows the file as the run left it, and a file the run did not finish is marked
+    // incomplete, even in a viewer that opens only later, until the next run.
+    const auto tellViewer = [this, &progress](ResultViewer::RunEnd end) {
+        if (!progress.Emptied())
+            return;
+        if (!Viewer && end != ResultViewer::RunEnd::Finished)
+            Viewer = new ResultViewer(services_, State.Language, this);
+        if (Viewer)
+            Viewer->RunEnded(State.ResultFileName, end, progress.WholeLines());
+    };
+    auto failed = qScopeGuard([&] { tellViewer(ResultViewer::RunEnd::Failed); });
     bool finished;
     {
         const QScopedValueRollback<bool> running(running_, true);
         finished = RunGeneration(State, Entries(*ListBox1), progress);
     }
+    failed.dismiss();
     StatusBar1->ShowMessage(finished ? StatusBar::Message::Finished : StatusBar::Message::Stopped);
-    if (finished) {
-        reloadViewer.dismiss(); // opening reads it anew
+    tellViewer(finished ? ResultViewer::RunEnd::Finished : ResultViewer::RunEnd::Stopped);
+    // A viewer that followed the run is in front already, at its place; otherwise the file
+    // opens from its first line.
+    if (finished && !(Viewer && Viewer->Shows(State.ResultFileName)))
         OpenSavedFile(this);
-    }
 }

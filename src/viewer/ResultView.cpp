@@ -69,6 +69,7 @@ ResultView::ResultView(QWidget* parent) : QAbstractScrollArea(parent) {
 void ResultView::Open(const QString& path) {
     StopFind();
     waitingLine_ = -1;
+    keepPlace_ = checkPlace_ = false;
     lines_.Open(path);
     top_ = current_ = anchor_ = 0;
     follow_ = {};
@@ -85,6 +86,7 @@ void ResultView::Open(const QString& path) {
 void ResultView::Close() {
     StopFind();
     waitingLine_ = -1;
+    keepPlace_ = checkPlace_ = false;
     counting_.stop();
     watch_.stop();
     lines_.Close();
@@ -136,8 +138,12 @@ void ResultView::Sync() {
         if (!follow_.extend)
             anchor_ = current_;
     }
-    if (lines_.Counted()) {
+    if (lines_.Counted() && !keepPlace_) {
         follow_ = {};
+        // A run that has ended with a file too short for the place starts from line 1.
+        if (checkPlace_ && current_ >= count)
+            current_ = anchor_ = top_ = 0;
+        checkPlace_ = false;
         const int64_t last = std::max<int64_t>(count - 1, 0);
         current_ = std::min(current_, last);
         anchor_ = std::min(anchor_, last);
@@ -148,7 +154,7 @@ void ResultView::Sync() {
     if (waitingLine_ >= 0 && waitingLine_ < count) {
         CentreOn(std::exchange(waitingLine_, -1));
         emit GoToReached();
-    } else if (waitingLine_ >= 0 && lines_.Counted()) {
+    } else if (waitingLine_ >= 0 && lines_.Counted() && !keepPlace_) {
         waitingLine_ = -1;
         emit GoToPastTheEnd();
     }
@@ -179,7 +185,7 @@ int ResultView::GutterWidth() const {
 void ResultView::UpdateScrollBars() {
     const int64_t maxTop = std::max<int64_t>(LineCount() - RowsPerPage(), 0);
     scale_ = maxTop / INT_MAX + 1;
-    top_ = std::max<int64_t>(lines_.Counted() ? std::min(top_, maxTop) : top_, 0);
+    top_ = std::max<int64_t>(lines_.Counted() && !keepPlace_ ? std::min(top_, maxTop) : top_, 0);
     settingScroll_ = true;
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, static_cast<int>(maxTop / scale_));
@@ -359,10 +365,23 @@ ResultView::GoTo ResultView::GoToLine(int64_t line) {
         CentreOn(line);
         return GoTo::Reached;
     }
-    if (lines_.Counted())
+    if (lines_.Counted() && !keepPlace_)
         return GoTo::PastTheEnd;
     waitingLine_ = line;
     return GoTo::WhenCounted;
+}
+
+void ResultView::KeepPlace(bool keep) {
+    keepPlace_ = keep;
+    checkPlace_ = !keep;
+    Refresh();
+    if (!keep) {
+        // What the run left, on screen at once, as when the file is opened.
+        lines_.IndexStep(StepBytes);
+        if (!lines_.Counted())
+            counting_.start();
+        Sync();
+    }
 }
 
 QString ResultView::LineText(int64_t line) {

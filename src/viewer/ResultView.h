@@ -77,6 +77,11 @@ class ResultView : public QAbstractScrollArea {
     // Forgets a line that waits for the count.
     void CancelGoTo() { waitingLine_ = -1; }
 
+    // While a run writes the file: the current line and the view stay where they are, past
+    // the lines written so far too, until the run writes them; when the run ends, a place
+    // that the finished file does not reach goes back to line 1.
+    void KeepPlace(bool keep);
+
     // The text of line `line` as the file has it, for a screen reader: without its line end,
     // tabs as tabs, at most the shown part of a long line.
     QString LineText(int64_t line);
@@ -161,4 +166,6 @@ class ResultView : public QAbstractScrollArea {
         int64_t to = 0;
     } mark_;
     int64_t waitingLine_ = -1; // a line to go to once the count reaches it
+    bool keepPlace_ = false;   // a run writes the file
+    bool checkPlace_ = false;  // the run has ended: see that the place is in the file
 };

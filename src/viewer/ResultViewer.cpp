@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 constexpr Bilingual Find{"Найти", "Find"};
@@ -31,6 +32,11 @@ constexpr Bilingual TooLarge{"Не скопировано: больше 128 Ми
                              "Not copied: over 128 MiB is too much for the clipboard"};
 constexpr Bilingual FileChanged{"Не скопировано: файл изменился, выделите строки снова",
                                 "Not copied: the file changed; select the lines again"};
+// %1 the lines the file holds, %2 the lines of the whole file
+constexpr Bilingual Stopped{"Запуск прерван, файл неполон: строк %1 из %2",
+                            "The run was stopped; the file is incomplete: %1 of %2 lines"};
+constexpr Bilingual Failed{"Запуск не удался, файл неполон: строк %1 из %2",
+                           "The run failed; the file is incomplete: %1 of %2 lines"};
 
 // The name of an action and its keys, as a tooltip shows them: "Find (Ctrl+F)".
 QString WithKeys(const QString& text, const QList<QKeySequence>& keys) {
@@ -124,10 +130,14 @@ void ResultViewer::CreateStatusBar() {
     };
     lineCount_ = label("LineCountLabel");
     selection_ = label("SelectionLabel");
+    incomplete_ = label("IncompleteLabel");
     message_ = label("MessageLabel");
     layout()->addWidget(statusBar);
 
-    connect(view_, &ResultView::LineCountChanged, this, &ResultViewer::ShowLineCount);
+    connect(view_, &ResultView::LineCountChanged, this, [this] {
+        ShowLineCount();
+        ShowIncomplete();
+    });
     connect(view_, &ResultView::SelectionChanged, this, [this] {
         ShowSelection();
         copiedLines_ = copyRefusal_ = -1; // the message was about another selection
@@ -165,9 +175,26 @@ void ResultViewer::BringToFront() {
     view_->setFocus();
 }
 
-void ResultViewer::Reload() {
-    if (isVisible())
-        view_->Open(path_);
+void ResultViewer::RunStarted(const QString& path) {
+    if (path == unfinishedPath_)
+        unfinishedPath_.clear();
+    if (Shows(path))
+        view_->KeepPlace(true);
+    ShowIncomplete();
+}
+
+void ResultViewer::RunEnded(const QString& path, RunEnd end, int64_t lines) {
+    if (end != RunEnd::Finished) {
+        unfinishedPath_ = path;
+        unfinishedBy_ = end;
+        wholeLines_ = lines;
+    }
+    if (!Shows(path))
+        return;
+    view_->KeepPlace(false);
+    ShowIncomplete();
+    if (end == RunEnd::Finished)
+        BringToFront();
 }
 
 void ResultViewer::changeEvent(QEvent* event) {
@@ -192,6 +219,7 @@ void ResultViewer::ApplyTexts() {
     }
     ShowLineCount();
     ShowSelection();
+    ShowIncomplete();
     if (copiedLines_ >= 0)
         message_->setText(Copied.In(language_).arg(GroupedNumber(copiedLines_, language_)));
     else if (copyRefusal_ >= 0)
@@ -219,6 +247,18 @@ void ResultViewer::ShowSelection() {
                             : Selected.In(language_).arg(GroupedNumber(lines, language_)));
 }
 
+void ResultViewer::ShowIncomplete() {
+    if (unfinishedPath_.isEmpty() || unfinishedPath_ != path_) {
+        incomplete_->clear();
+        return;
+    }
+    QString count = GroupedNumber(view_->LineCount(), language_);
+    if (!view_->Counted())
+        count += QChar(0x2026);
+    const Bilingual& text = unfinishedBy_ == RunEnd::Failed ? Failed : Stopped;
+    incomplete_->setText(text.In(language_).arg(count, GroupedNumber(wholeLines_, language_)));
+}
+
 void ResultViewer::keyPressEvent(QKeyEvent* event) {
     // Escape from the lines; the bars take their own Escape first.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -226,6 +266,15 @@ void ResultViewer::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// The main window's run shows its progress in a window modal to the main window, which Qt
+// extends to every window that stands in for the main window's own: the viewer too, while it
+// is the main window's transient. Standing alone, the viewer stays usable during a run.
+void ResultViewer::showEvent(QShowEvent* event) {
+    if (QWindow* window = windowHandle())
+        window->setTransientParent(nullptr);
+    QWidget::showEvent(event);
 }
 
 void ResultViewer::closeEvent(QCloseEvent* event) {

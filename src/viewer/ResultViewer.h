@@ -21,6 +21,10 @@ class ResultView;
 // the main window. A text is found with Ctrl+F and a line reached with Ctrl+G, in bars at its
 // bottom; the desktop's own editor and file manager are a key away. Its texts follow the
 // interface language of its owner, which it is given when it is made.
+//
+// A run's progress window keeps input from the main window only: the viewer can be read,
+// searched and copied while the run writes its file, and follows the file as it grows. After
+// a run that did not finish, its status line says the file is incomplete until the next run.
 class ResultViewer : public QWidget {
     Q_OBJECT
 
@@ -29,15 +33,25 @@ class ResultViewer : public QWidget {
 
     // Shows `path` from its first line, in front, with the focus in the lines.
     void Open(const QString& path);
-    // While it is shown: reads the file anew from its first line.
-    void Reload();
     const QString& Path() const { return path_; }
     ResultView* View() const { return view_; }
+    // Whether it is open on `path`.
+    bool Shows(const QString& path) const { return isVisible() && path == path_; }
+
+    // A run has just emptied `path` to write it anew. Open on it, the viewer keeps its place
+    // and follows the file as the run writes it.
+    void RunStarted(const QString& path);
+    enum class RunEnd { Finished, Stopped, Failed };
+    // The run into `path` has ended. A finished run's file comes to the front; after one that
+    // did not finish, the status line says the file is incomplete, with its lines of the
+    // `lines` a whole file has, until the next run.
+    void RunEnded(const QString& path, RunEnd end, int64_t lines);
 
   protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -46,6 +60,7 @@ class ResultViewer : public QWidget {
     void ApplyTexts();
     void ShowLineCount();
     void ShowSelection();
+    void ShowIncomplete();
     void BringToFront();
 
     PlatformServices& services_;
@@ -63,8 +78,13 @@ class ResultViewer : public QWidget {
     QAction* showInFolder_ = nullptr;
     QLabel* lineCount_ = nullptr;
     QLabel* selection_ = nullptr;
-    QLabel* message_ = nullptr; // what the last copy did
+    QLabel* message_ = nullptr;    // what the last copy did
+    QLabel* incomplete_ = nullptr; // a run left the file unfinished
     // The last copy, kept to be said again in the other language.
     int64_t copiedLines_ = -1;
     int copyRefusal_ = -1;
+    // The file a run left unfinished, and how many lines the whole file would have.
+    QString unfinishedPath_;
+    RunEnd unfinishedBy_ = RunEnd::Finished;
+    int64_t wholeLines_ = 0;
 };

@@ -7,13 +7,17 @@
 #include "support/WindowFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -63,6 +67,22 @@ std::string FirstSixOf40Lines(int64_t count) {
     }
     return lines;
 }
+
+// Notes which of the windows it watches a modal window blocks, as Qt tells each of them.
+struct BlockedWatch : QObject {
+    QSet<QObject*> blocked;
+    explicit BlockedWatch(std::initializer_list<QObject*> windows) {
+        for (QObject* window : windows)
+            window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked)
+            blocked.insert(watched);
+        else if (event->type() == QEvent::WindowUnblocked)
+            blocked.remove(watched);
+        return false;
+    }
+};
 
 // Notices a progress dialog the moment it shows, so a test can tell that none appeared.
 struct ProgressDialogWatch : QObject {
@@ -381,6 +401,98 @@ class RunTest : public QObject {
         QCOMPARE(window.services.TakeLog(), QStringList());
         QCOMPARE(ShownFile(form), path + ", 9 lines");
         QCOMPARE(window.Panel(4), "Закончено...");
+    }
+
+    // The progress window keeps input from the main window only: the viewer takes its keys
+    // while the run writes, keeps its place and grows with the file; after a run that did
+    // not finish it says that the file is incomplete, until the next run.
+    void theViewerFollowsARunAndStaysUsable_data() {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("stopped") << "stop"
+                                 << "Запуск прерван, файл неполон: строк %1 из 3\u00A0838\u00A0383";
+        QTest::newRow("failed: the file deleted")
+            << "delete"
+            << "Запуск не удался, файл неполон: строк %1 из 3\u00A0838\u00A0383";
+    }
+    void theViewerFollowsARunAndStaysUsable() {
+        QFETCH(QString, end);
+        QFETCH(QString, said);
+        WindowFixture window;
+        TForm1& form = window.Open();
+        const QString path = window.folder.FilePath("result.txt");
+        window.services.saveDialogAnswers = {path};
+        ChooseGame(form, 1);
+        Type(form, SixNumbers);
+        form.ToolButton4->click(); // 9 lines, in the viewer
+        ResultViewer* viewer = form.Viewer;
+        ResultView* view = viewer->View();
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->CurrentLine(), 5);
+        form.ToolButton5->click();
+        ChooseGame(form, 2);
+        form.ToolButton6->click(); // 3,838,380 lines, far longer than a second
+
+        BlockedWatch watch{&form, viewer};
+        bool placeKept = false, keysTaken = false, grew = false;
+        bool mainBlocked = false, viewerBlocked = true;
+        int64_t seen = -1;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = form.findChild<QProgressDialog*>();
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (seen < 0) {
+                placeKept = view->CurrentLine() == 5;
+                mainBlocked = watch.blocked.contains(&form);
+                viewerBlocked = watch.blocked.contains(viewer);
+                // Once the viewer has seen some of the new lines, a key as the desktop
+                // delivers it, which a blocked window never gets.
+                if (view->LineCount() < 100)
+                    return;
+                QTest::keyClick(viewer->windowHandle(), Qt::Key_Down);
+                keysTaken = view->CurrentLine() == 6;
+                seen = view->LineCount();
+                return;
+            }
+            grew = view->LineCount() > seen;
+            if (!grew && clock.elapsed() < 20000)
+                return;
+            poll.stop();
+            if (end == "stop")
+                dialog->cancel();
+            else
+                fs::remove(path.toStdString());
+        });
+        poll.start(20);
+        window.services.log.clear();
+        form.ToolButton4->click();
+
+        QVERIFY(mainBlocked);
+        QVERIFY(!viewerBlocked);
+        QVERIFY(placeKept);
+        QVERIFY(keysTaken);
+        QVERIFY(grew);
+        QCOMPARE(window.services.TakeLog(),
+                 end == "stop" ? QStringList() : QStringList{"error: File not found."});
+        QTRY_VERIFY_WITH_TIMEOUT(view->Counted(), 20000);
+        QCOMPARE(viewer->findChild<QLabel*>("IncompleteLabel")->text(),
+                 said.arg(QLocale(QLocale::Russian).toString(view->LineCount())));
+        if (end == "stop")
+            QCOMPARE(view->CurrentLine(), 6);
+
+        // The next run: the file is whole again, and the place, on line 7 of 9, stays.
+        form.ToolButton5->click();
+        ChooseGame(form, 1);
+        Type(form, SixNumbers);
+        form.ToolButton4->click();
+        QCOMPARE(viewer->findChild<QLabel*>("IncompleteLabel")->text(), QString());
+        QCOMPARE(view->LineCount(), 9);
+        QCOMPARE(view->CurrentLine(), end == "stop" ? 6 : 0);
+        QCOMPARE(ShownFile(form), path + ", 9 lines");
     }
 
     void aShortRunShowsNoDialogAtAll() {
