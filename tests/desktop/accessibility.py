@@ -5,7 +5,9 @@ directory empty: starts the bus launcher and the program, then checks that every
 a name in both languages (switched with Ctrl+Shift+E), that the fields are named by their
 labels, that the status bar is one and reads its panels, that each new message of panel 4 is
 announced, and that Tab from a first start reaches a game button, from which a game is
-chosen.
+chosen. Last, a run opens the result viewer: a window named by its title, whose lines a
+reader reads at the caret, the current line before and after Down, with a caret event for
+the move.
 """
 
 import os
@@ -168,6 +170,7 @@ def run(app):
     print("announced: %r" % announced)
     if len(news) != 2:
         fail("each number added should be announced once, heard %d" % len(news))
+    pyatspi.Registry.deregisterEventListener(note, "object:property-change:accessible-name")
 
     print("== names in English")
     key("ctrl+shift+e")
@@ -176,7 +179,67 @@ def run(app):
         ("radio button", "5 of 36"), ("push button", "Add"),
         ("push button", "Start process"),
     ])
-    print("PASS: every control is named in both languages, and the status bar speaks")
+    check_viewer(tarvelix)
+    print("PASS: every control is named in both languages, the status bar speaks, and the "
+          "viewer's current line is read")
+
+
+def line_at_caret(text):
+    caret = text.caretOffset
+    line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+    return caret, line.rstrip("\n")
+
+
+def check_viewer(tarvelix):
+    print("== the result viewer after a run")
+    # Five numbers for "5 of 36", then F5; the save dialog is cancelled, so the run writes
+    # def_res.txt and shows it.
+    for number in ("1", "2", "3"):
+        subprocess.run(["xdotool", "type", number], check=True)
+        key("Return")
+    key("F5")
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                    "^Созранение результатов...$"], check=True, capture_output=True)
+    key("Escape")
+    title = "def_res.txt - Tarvelix"
+    window = wait_for("the viewer never appeared on the bus", 20,
+                      lambda: find_named(tarvelix, title))
+    print("viewer: [%s] %r" % (window.getRoleName(), window.name))
+    if window.getRoleName() not in ("window", "frame"):
+        fail("the viewer is a %r, not a window" % window.getRoleName())
+    lines = wait_for("the viewer has no text of lines", 10,
+                     lambda: find_quietly(window, "text"))
+    text = lines.queryText()
+    viewer = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                             "^" + title + "$"],
+                            check=True, capture_output=True, text=True).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", viewer], check=True)
+    pump(0.5)
+    caret, before = line_at_caret(text)
+    print("current line: %r at %d" % (before, caret))
+    if before != "Тип игры - 5 из 36":
+        fail("the caret is not on the first line: %r" % before)
+
+    moves = []
+    def note(event):
+        if event.source == lines:
+            moves.append(event.detail1)
+    pyatspi.Registry.registerEventListener(note, "object:text-caret-moved")
+    key("Down")
+    pump(1)
+    caret, after = line_at_caret(text)
+    print("after Down: %r at %d, caret events %r" % (after, caret, moves))
+    if not after.startswith("Введены цифры: 7 12 1 2 3"):
+        fail("after Down the caret is not on the second line: %r" % after)
+    if caret not in moves:
+        fail("no caret event told the reader of the move")
+
+
+def find_named(application, name):
+    for node in descendants(application):
+        if node.name == name:
+            return node
+    return None
 
 
 def find_quietly(application, role):
