@@ -63,6 +63,8 @@ ResultViewer::ResultViewer(PlatformServices& services, const InterfaceLanguage& 
     findBar_ = new FindBar(view_, language_, this);
     goToBar_ = new GoToLineBar(view_, language_, this);
     CreateActions();
+    for (const char* name : {"FindField", "GoToField"})
+        findChild<QWidget*>(QString::fromLatin1(name))->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -287,5 +289,14 @@ void ResultViewer::closeEvent(QCloseEvent* event) {
 bool ResultViewer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parent() && event->type() == QEvent::Hide && !event->spontaneous())
         close();
+    // A line edit under X11 takes some keys for itself as Emacs does (Ctrl+E goes to the end
+    // of the text): the viewer's own commands come first, so their keys work from the bars'
+    // fields as well.
+    if (event->type() == QEvent::ShortcutOverride && watched != parent()) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* command : actions())
+            if (command->shortcuts().contains(pressed))
+                return true; // not accepted: the shortcut goes to the command
+    }
     return QWidget::eventFilter(watched, event);
 }
