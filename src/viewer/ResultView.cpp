@@ -205,14 +205,24 @@ void ResultView::UpdateHorizontalBar() {
     settingScroll_ = false;
 }
 
+// The rows on screen whether the horizontal bar shows or not. Only their lines decide the bar: a
+// wide line in the row that the bar covers would show the bar, which hides the line, which hides
+// the bar, and so on for ever.
+int ResultView::RowsAboveHorizontalBar() const {
+    const int height = maximumViewportSize().height() - horizontalScrollBar()->sizeHint().height();
+    return std::max((height + LineHeight() - 1) / LineHeight(), 1);
+}
+
 // Reads the lines on screen, and one more for a row that shows only in part.
 void ResultView::FillRows() {
     rows_.clear();
     widest_ = 0;
     const int64_t end = std::min<int64_t>(top_ + RowsPerPage() + 1, LineCount());
+    const int deciding = RowsAboveHorizontalBar();
     for (int64_t line = top_; line < end; ++line) {
         rows_ << Painted(lines_.ShownLine(line));
-        widest_ = std::max(widest_, static_cast<int>(rows_.back().size()));
+        if (rows_.size() <= deciding)
+            widest_ = std::max(widest_, static_cast<int>(rows_.back().size()));
     }
     UpdateHorizontalBar();
     // A read that found the file changed: look at it now rather than at the next watch.

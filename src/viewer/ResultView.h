@@ -135,6 +135,7 @@ class ResultView : public QAbstractScrollArea {
     void FillRows();
     int64_t LineAt(int y) const;
     int RowsPerPage() const;
+    int RowsAboveHorizontalBar() const;
     int LineHeight() const;
     int CharWidth() const;
     int GutterWidth() const;
@@ -154,7 +155,7 @@ class ResultView : public QAbstractScrollArea {
         bool extend = false;
         bool scroll = false;
     } follow_;
-    int widest_ = 0; // the most columns of a line on screen
+    int widest_ = 0; // the most columns of a line in the rows above the horizontal bar
     bool settingScroll_ = false;
     QStringList rows_;
     SearchSlices finding_{lines_};

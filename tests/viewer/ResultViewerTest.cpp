@@ -31,6 +31,25 @@ QString LineCountText(const ResultViewer* viewer) {
     return Label(viewer, "LineCountLabel");
 }
 
+// Counts the events of one type that an object gets.
+class EventCounter : public QObject {
+  public:
+    EventCounter(QObject* watched, QEvent::Type type) : type_(type) {
+        watched->installEventFilter(this);
+    }
+    int Count() const { return count_; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count_ += event->type() == type_ ? 1 : 0;
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+    int count_ = 0;
+};
+
 // Line k of a large file: as long as a line of a run, and different from every other line.
 QString LargeLine(int64_t k) {
     return QString::fromStdString(NumberedLine(k));
@@ -205,6 +224,40 @@ class ResultViewerTest : public QObject {
         QTest::keySequence(view, QKeySequence::Copy);
         const int64_t first = view->SelectionFirst();
         QCOMPARE(Clipboard(), LargeLine(first) + "\n" + LargeLine(first + 1) + "\n");
+    }
+
+    // The only line wider than the view lies in the row that the horizontal scroll bar covers
+    // once it shows: the view settles, and then does nothing until the file changes.
+    void aWideLineUnderTheScrollBarLeavesTheViewIdle() {
+        WindowFixture window;
+        TForm1& form = window.Open();
+        const fs::path file = window.folder.Path() / "wide.txt";
+        WriteWholeFile(file, ShortLines(60, "\n"));
+        ResultViewer* viewer = OpenViewer(form, window.folder.FilePath("wide.txt"));
+        ResultView* view = viewer->View();
+        WaitForCount(view);
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        // The row that shows without the bar and not with it: line 31 at the viewer's size.
+        const int lineHeight = view->fontMetrics().lineSpacing();
+        const int height = view->viewport()->height();
+        const int barHeight = view->horizontalScrollBar()->sizeHint().height();
+        const int row = (height - barHeight + lineHeight - 1) / lineHeight;
+        QVERIFY2(row * lineHeight < height, "the bar covers no row at this size");
+        WriteWholeFile(file, ShortLines(row, "\n") + std::string(300, 'x') + "\n" +
+                                 ShortLines(60 - row - 1, "\n"));
+
+        form.ToolButton2->click(); // the file read anew
+        EventCounter resizes(view->viewport(), QEvent::Resize);
+        EventCounter paints(view->viewport(), QEvent::Paint);
+        QTest::qWait(1000);
+        const int settled = resizes.Count() + paints.Count();
+        QTest::qWait(2 * ResultView::WatchMilliseconds + 500);
+        QCOMPARE(resizes.Count() + paints.Count(), settled);
+        QCOMPARE(view->ShownLines().value(row).size(), 300);
+
+        // One line down, the wide line is wholly on screen, and the bar shows to reach it.
+        Do(view, "Wheel:-1");
+        QTRY_VERIFY(view->horizontalScrollBar()->isVisible());
     }
 
     // A new run empties and refills the file under an open viewer, and another program may
