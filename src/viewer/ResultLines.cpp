@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -76,19 +75,7 @@ void ResultLines::StartOver() {
     cursor_ = Mark{0, 0};
     head_.clear();
     tail_.clear();
-    size_ = 0;
-    modified_ = {};
-    counted_ = !ReadStat() || size_ == 0;
-}
-
-// Size and time of the open file; false when there is none.
-bool ResultLines::ReadStat() {
-    struct stat info;
-    if (!file_.IsOpen() || ::fstat(file_.Get(), &info) != 0)
-        return false;
-    size_ = info.st_size;
-    modified_ = info.st_mtim;
-    return true;
+    counted_ = !file_.IsOpen();
 }
 
 int64_t ResultLines::LineCount() const {
@@ -98,25 +85,27 @@ int64_t ResultLines::LineCount() const {
 
 bool ResultLines::IndexStep(size_t bytes) {
     while (!counted_ && bytes > 0) {
-        const size_t want = static_cast<size_t>(std::min<int64_t>(
-            {static_cast<int64_t>(bytes), size_ - scanned_, static_cast<int64_t>(buffer_.size())}));
-        const ssize_t got = ReadAt(scanned_, want);
-        if (got == 0) { // the file is shorter than it was a moment ago
+        // The last byte counted comes along: when it is another now, the file was cut or
+        // rewritten under the count, which then starts over rather than go on in other bytes.
+        const size_t lead = scanned_ > 0 ? 1 : 0;
+        const std::string_view got =
+            ReadAt(scanned_ - static_cast<int64_t>(lead), lead + std::min(bytes, BufferBytes - 1));
+        if (got.size() < lead || (lead > 0 && got[0] != lastByte_)) {
             StartOver();
-            return counted_;
+            continue;
         }
-        if (got < 0) { // a read error: what could be read is all there is to show
-            size_ = scanned_;
+        // A file of /proc or /sys says nothing of its length by its size: the end is where
+        // the bytes end. So is a read error: what could be read is all there is to show.
+        const std::string_view fresh = got.substr(lead);
+        if (fresh.empty()) {
             counted_ = true;
             break;
         }
-        const auto count = static_cast<size_t>(got);
-        IndexBytes(buffer_.data(), count);
-        KeepSamples(buffer_.data(), count);
-        lastByte_ = buffer_[count - 1];
-        scanned_ += got;
-        bytes -= count;
-        counted_ = scanned_ >= size_;
+        IndexBytes(fresh.data(), fresh.size());
+        KeepSamples(fresh.data(), fresh.size());
+        lastByte_ = fresh.back();
+        scanned_ += static_cast<int64_t>(fresh.size());
+        bytes -= fresh.size();
     }
     return counted_;
 }
@@ -160,13 +149,19 @@ void ResultLines::KeepSamples(const char* bytes, size_t count) {
     }
 }
 
-bool ResultLines::SamplesStillMatch() {
-    std::string now(SampleBytes, '\0');
-    const auto tailStart = static_cast<uint64_t>(scanned_) - tail_.size();
-    return file_.IsOpen() && ReadExactly(file_.Get(), now.data(), head_.size(), 0) &&
-           std::memcmp(now.data(), head_.data(), head_.size()) == 0 &&
-           ReadExactly(file_.Get(), now.data(), tail_.size(), tailStart) &&
-           std::memcmp(now.data(), tail_.data(), tail_.size()) == 0;
+// Compares the samples with what the file holds there now, and asks for one byte past the
+// counted end: at most two reads of a few KiB, cheap enough for every look.
+ResultLines::Look ResultLines::CompareSamples() {
+    if (tail_.size() < static_cast<size_t>(scanned_)) { // else the tail holds the head too
+        const std::string_view head = ReadAt(0, head_.size());
+        if (head != head_)
+            return Look::Changed;
+    }
+    const std::string_view tail =
+        ReadAt(scanned_ - static_cast<int64_t>(tail_.size()), tail_.size() + 1);
+    if (tail.substr(0, tail_.size()) != tail_)
+        return Look::Changed;
+    return tail.size() > tail_.size() ? Look::Longer : Look::Same;
 }
 
 ResultLines::Change ResultLines::Refresh() {
@@ -184,98 +179,117 @@ ResultLines::Change ResultLines::Refresh() {
     }
     if (!file_.IsOpen())
         return Change::None; // the same file that cannot be read, or no regular file
-    const int64_t knownSize = size_;
-    const timespec knownTime = modified_;
-    if (!ReadStat() || stale_ || size_ < scanned_) {
+    // Neither the size nor the time is asked: a file rewritten within one tick of a coarse
+    // clock keeps its time, and a file of /proc or /sys has no size worth the name.
+    const Look look = stale_ ? Look::Changed : CompareSamples();
+    if (look == Look::Changed) {
         StartOver();
         return Change::StartedOver;
     }
-    if (size_ == knownSize && modified_.tv_sec == knownTime.tv_sec &&
-        modified_.tv_nsec == knownTime.tv_nsec)
-        return Change::None;
-    if (!SamplesStillMatch()) {
-        StartOver();
-        return Change::StartedOver;
-    }
-    if (size_ == scanned_)
+    if (look == Look::Same || !counted_)
         return Change::None;
     counted_ = false;
     return Change::Grew;
 }
 
-ssize_t ResultLines::ReadAt(int64_t offset, size_t count) {
-    if (!file_.IsOpen())
-        return 0;
-    return Retried([&] {
-        return ::pread(file_.Get(), buffer_.data(), std::min(count, buffer_.size()), offset);
-    });
+std::string_view ResultLines::ReadAt(int64_t offset, size_t count) {
+    count = std::min(count, buffer_.size());
+    size_t got = 0;
+    // A file of /proc may give fewer bytes than asked before its end.
+    while (file_.IsOpen() && got < count) {
+        const ssize_t read = Retried([&] {
+            return ::pread(file_.Get(), buffer_.data() + got, count - got,
+                           offset + static_cast<int64_t>(got));
+        });
+        if (read <= 0)
+            break;
+        got += static_cast<size_t>(read);
+    }
+    return {buffer_.data(), got};
+}
+
+std::optional<std::string_view> ResultLines::ReadFromLineStart(int64_t start, size_t count) {
+    const size_t lead = start > 0 ? 1 : 0;
+    const std::string_view got = ReadAt(start - static_cast<int64_t>(lead), lead + count);
+    if (got.size() < lead || (lead > 0 && got[0] != '\n')) {
+        stale_ = true;
+        return std::nullopt;
+    }
+    return got.substr(lead);
 }
 
 // Where line `line` starts: from the nearest mark, or from the line after the last one read
-// when that is nearer, counting line feeds. At most `line` == lineEnds_.
+// when that is nearer, counting line feeds. At most `line` == lineEnds_. The start returned
+// is one the file still has: its read took the line feed before it. Nothing once a read has
+// found the file changed: until Refresh() starts over, the index says nothing of the file.
 std::optional<int64_t> ResultLines::LineStart(int64_t line) {
-    if (line < 0 || line > lineEnds_)
+    if (stale_ || line < 0 || line > lineEnds_)
         return std::nullopt;
     const auto after = std::upper_bound(marks_.begin(), marks_.end(), line,
                                         [](int64_t l, const Mark& mark) { return l < mark.line; });
     Mark from = *(after - 1);
     if (cursor_.line <= line && cursor_.line > from.line)
         from = cursor_;
-    if (from.line == line)
-        return from.offset;
-    // Read from the byte before the line that is known to start there: it is the line feed
-    // of the line before, unless the file has changed.
-    bool check = from.offset > 0;
-    int64_t at = from.offset - (check ? 1 : 0);
+    // Only the counted bytes are looked through: the line starts among them, or the file has
+    // changed.
+    const auto counted = [this](int64_t at, size_t most) {
+        return static_cast<size_t>(std::min(static_cast<int64_t>(most), scanned_ - at));
+    };
     int64_t wanted = line - from.line;
-    while (true) {
-        const ssize_t got = ReadAt(at, buffer_.size());
-        if (got <= 0 || (check && buffer_[0] != '\n')) {
+    int64_t at = from.offset;
+    std::optional<std::string_view> bytes =
+        ReadFromLineStart(at, wanted == 0 ? 0 : counted(at, BufferBytes - 1));
+    while (bytes && wanted > 0) {
+        if (bytes->empty()) {
             stale_ = true;
             return std::nullopt;
         }
-        const size_t skip = check ? 1 : 0;
-        check = false;
         int64_t found = 0;
-        const size_t end =
-            FindLineEnd(buffer_.data() + skip, static_cast<size_t>(got) - skip, wanted, found);
+        const size_t end = FindLineEnd(bytes->data(), bytes->size(), wanted, found);
         if (found == wanted) {
-            cursor_ = Mark{at + static_cast<int64_t>(skip + end) + 1, line};
+            cursor_ = Mark{at + static_cast<int64_t>(end) + 1, line};
             return cursor_.offset;
         }
         wanted -= found;
-        at += got;
+        at += static_cast<int64_t>(bytes->size());
+        bytes = ReadAt(at, counted(at, BufferBytes));
     }
+    if (!bytes)
+        return std::nullopt;
+    return at;
 }
 
 ResultLines::Line ResultLines::ShownLine(int64_t line) {
     Line shown;
-    if (line >= LineCount())
+    if (line < 0 || line >= LineCount())
         return shown;
     const std::optional<int64_t> start = LineStart(line);
     if (!start)
         return shown;
     // Room for the shown bytes and a CR LF, so a line of exactly that length is not cut.
     const size_t want = ShownLineBytes + 2;
-    const ssize_t got = ReadAt(*start, want);
-    const char* bytes = buffer_.data();
-    const auto count = static_cast<size_t>(std::max<ssize_t>(got, 0));
-    const auto* lineFeed = static_cast<const char*>(std::memchr(bytes, '\n', count));
-    // Every line has a byte at least; only the last one may lack its line end.
+    const std::optional<std::string_view> bytes = ReadFromLineStart(*start, want);
+    if (!bytes)
+        return shown;
+    const size_t lineFeed = bytes->find('\n');
+    const bool found = lineFeed != std::string_view::npos;
+    const int64_t end = *start + static_cast<int64_t>(found ? lineFeed : bytes->size());
+    // The count has every line but the last end in a line feed before the counted end, and the
+    // last one (which had none) at the counted end, past which the file may since have grown.
     const bool lastLine = line == lineEnds_;
-    if (count == 0 || (!lineFeed && count < want && !lastLine)) {
+    const bool fileEnds = !found && bytes->size() < want;
+    const bool endsAsCounted = lastLine ? end >= scanned_ : found && end < scanned_;
+    if (bytes->empty() || ((found || fileEnds) && !endsAsCounted)) {
         stale_ = true;
         return shown;
     }
-    size_t length = count;
-    if (lineFeed) {
-        length = static_cast<size_t>(lineFeed - bytes);
-        cursor_ = Mark{*start + static_cast<int64_t>(length) + 1, line + 1};
-        if (length > 0 && bytes[length - 1] == '\r')
-            --length;
-    }
+    size_t length = found ? lineFeed : bytes->size();
+    if (found && !lastLine)
+        cursor_ = Mark{end + 1, line + 1};
+    if (found && length > 0 && (*bytes)[length - 1] == '\r')
+        --length;
     shown.cut = length > ShownLineBytes;
-    shown.text = FromWindows1251(bytes, std::min(length, ShownLineBytes));
+    shown.text = FromWindows1251(bytes->data(), std::min(length, ShownLineBytes));
     return shown;
 }
 
@@ -285,10 +299,10 @@ std::optional<ResultLines::Bytes> ResultLines::LinesBytes(int64_t first, int64_t
     const std::optional<int64_t> start = LineStart(first);
     if (!start)
         return std::nullopt;
-    if (last + 1 > lineEnds_) // the last line, which may have no line end
-        return Bytes{*start, size_};
+    if (last + 1 > lineEnds_) // the last line, which has no line end
+        return Bytes{*start, scanned_};
     const std::optional<int64_t> next = LineStart(last + 1);
-    if (!next || *next < *start)
+    if (!next || *next <= *start)
         return std::nullopt;
     return Bytes{*start, *next};
 }
@@ -305,17 +319,26 @@ std::optional<QByteArray> ResultLines::CopyUtf8(int64_t first, int64_t last, siz
     if (!bytes || static_cast<uint64_t>(bytes->end - bytes->begin) > maxBytes)
         return std::nullopt;
     CopiedText text(static_cast<size_t>(bytes->end - bytes->begin));
+    // The first read proves again that the first line starts where it did.
+    std::optional<std::string_view> piece = ReadFromLineStart(
+        bytes->begin,
+        std::min<size_t>(static_cast<size_t>(bytes->end - bytes->begin), BufferBytes - 1));
+    char lastCopied = '\n';
     for (int64_t at = bytes->begin; at < bytes->end;) {
-        const ssize_t got = ReadAt(at, static_cast<size_t>(bytes->end - at));
-        if (got <= 0) {
+        if (!piece || piece->empty()) {
             stale_ = true;
             return std::nullopt;
         }
-        text.Add(buffer_.data(), static_cast<size_t>(got));
-        at += got;
+        text.Add(piece->data(), piece->size());
+        lastCopied = piece->back();
+        at += static_cast<int64_t>(piece->size());
+        if (at < bytes->end)
+            piece = ReadAt(at, static_cast<size_t>(bytes->end - at));
     }
     QByteArray copied = text.Finish();
-    if (text.Lines() != last - first + 1) { // the line feeds have moved since they were counted
+    // The line feeds have moved since they were counted: more or fewer of them, or the last
+    // copied not the one that ends line `last`.
+    if (text.Lines() != last - first + 1 || (last < lineEnds_ && lastCopied != '\n')) {
         stale_ = true;
         return std::nullopt;
     }
@@ -329,29 +352,32 @@ ssize_t ResultLines::ReadBytes(int64_t offset, char* into, size_t count) const {
 }
 
 std::optional<int64_t> ResultLines::LineOfByte(int64_t offset) {
-    if (offset < 0 || offset >= scanned_)
+    if (stale_ || offset < 0 || offset >= scanned_)
         return std::nullopt;
     const auto after =
         std::upper_bound(marks_.begin(), marks_.end(), offset,
                          [](int64_t wanted, const Mark& mark) { return wanted < mark.offset; });
     const Mark from = *(after - 1);
-    // As in LineStart: the byte before a mark is the line feed of the line before, unless
-    // the file has changed.
-    const bool check = from.offset > 0;
-    int64_t at = from.offset - (check ? 1 : 0);
+    // As in LineStart: the mark is gone on from only once its first read has seen the line
+    // feed before it.
     int64_t line = from.line;
-    while (at < offset) {
-        const ssize_t got = ReadAt(at, static_cast<size_t>(std::min<int64_t>(
-                                           offset - at, static_cast<int64_t>(buffer_.size()))));
-        if (got <= 0 || (check && at == from.offset - 1 && buffer_[0] != '\n')) {
+    int64_t at = from.offset;
+    std::optional<std::string_view> bytes = ReadFromLineStart(
+        at,
+        static_cast<size_t>(std::min<int64_t>(offset - at, static_cast<int64_t>(BufferBytes - 1))));
+    while (bytes && at < offset) {
+        if (bytes->empty()) {
             stale_ = true;
             return std::nullopt;
         }
-        const size_t skip = at == from.offset - 1 ? 1 : 0;
         int64_t found = 0;
-        FindLineEnd(buffer_.data() + skip, static_cast<size_t>(got) - skip, INT64_MAX, found);
+        FindLineEnd(bytes->data(), bytes->size(), INT64_MAX, found);
         line += found;
-        at += got;
+        at += static_cast<int64_t>(bytes->size());
+        bytes = ReadAt(at, static_cast<size_t>(
+                               std::min<int64_t>(offset - at, static_cast<int64_t>(BufferBytes))));
     }
+    if (!bytes)
+        return std::nullopt;
     return line;
 }

@@ -6,9 +6,9 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -23,10 +23,15 @@
 // mapped, as a mapping of a file that another program cuts kills the process on its next read.
 //
 // The file may change at any time: a run empties and refills it, another program may cut or
-// replace it. Refresh() notices that (a smaller size, another file at the path, changed bytes
-// at the start or just before the counted end), and a read that comes back short or finds a
-// line that no longer starts where it did; either way the index starts over, so no line is
-// ever read from where it used to be.
+// replace it. The count reads to the end of the file, whatever size the file claims (a file of
+// /proc says 0, one of /sys a page). Refresh() notices a change (another file at the path, or
+// other bytes at the start or just before the counted end, which it compares on every look),
+// and so does a read that finds the byte before a line start no longer a line feed, or a
+// line ending elsewhere than the count says; either way the index starts over. A line is only
+// read from where the index has it start once that read has seen the line feed before it, so
+// no line is ever read from where it used to be. A change in the middle of the file that keeps
+// its size, its first and its last bytes, and the line feeds before the lines read, is not seen
+// until the file changes again.
 //
 // Lines end in LF or CR LF; a last line without a line end is a line too. A line break is
 // the byte 0x0A whatever the bytes around it, as in every single-byte code page.
@@ -103,14 +108,17 @@ class ResultLines {
 
     void OpenFile();
     void StartOver();
-    bool ReadStat();
     void IndexBytes(const char* bytes, size_t count);
     void KeepSamples(const char* bytes, size_t count);
-    bool SamplesStillMatch();
+    enum class Look { Changed, Same, Longer };
+    Look CompareSamples();
     std::optional<int64_t> LineStart(int64_t line);
-    // Reads up to `count` bytes at `offset` into the buffer; what pread returned, retried
-    // when a signal cut it short.
-    ssize_t ReadAt(int64_t offset, size_t count);
+    // Up to `count` bytes of the file from `start` on, in the buffer, read together with the
+    // byte before `start`: nothing, and the index stale, when that is not a line feed.
+    std::optional<std::string_view> ReadFromLineStart(int64_t start, size_t count);
+    // Up to `count` bytes of the file at `offset`, in the buffer: fewer only at the end of the
+    // file or at a read error.
+    std::string_view ReadAt(int64_t offset, size_t count);
 
     const int64_t linesPerMark_;
     const int64_t bytesPerMark_;
@@ -119,8 +127,6 @@ class ResultLines {
     bool seen_ = false; // something was at the path when it was last opened
     dev_t device_ = 0;
     ino_t inode_ = 0;
-    int64_t size_ = 0;        // as the last look at the file found it
-    timespec modified_{};     // likewise
     std::vector<Mark> marks_; // marks_[0] is line 0 at offset 0
     int64_t scanned_ = 0;     // bytes counted
     int64_t lineEnds_ = 0;    // line feeds among them

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -233,6 +234,15 @@ TEST_P(ResultLinesFile, FollowsTheFileWhenItChanges) {
          write("cc\ndd\neee\n"),
          ResultLines::Change::StartedOver,
          {"cc", "dd", "eee"}},
+        {"rewritten to the same size within one tick of a coarse clock",
+         "aaaa\nbbbb\n",
+         [](const fs::path& path) {
+             const auto time = fs::last_write_time(path);
+             WriteWholeFile(path, "cc\ndd\neee\n");
+             fs::last_write_time(path, time);
+         },
+         ResultLines::Change::StartedOver,
+         {"cc", "dd", "eee"}},
         {"a run writes on",
          "one\r\n",
          append("two\r\n"),
@@ -285,8 +295,6 @@ TEST_P(ResultLinesFile, FollowsTheFileWhenItChanges) {
 // Another program cuts the file between two looks: what is read then is nothing, never
 // bytes from the wrong place, and the next look starts over.
 TEST_P(ResultLinesFile, AFileCutBetweenTwoLooksReadsAsNothing) {
-    if (GetParam().lines != ResultLines::DefaultLinesPerMark)
-        GTEST_SKIP() << "TEMPORARY: a mark's offset is not yet checked before it is used";
     std::string bytes;
     for (int line = 0; line < 50000; ++line)
         bytes += "line " + std::to_string(line) + "\n";
@@ -309,6 +317,105 @@ TEST_P(ResultLinesFile, AFileCutBetweenTwoLooksReadsAsNothing) {
     CountAll(lines);
     EXPECT_EQ(lines.LineCount(), 60000);
     EXPECT_EQ(lines.ShownLine(30000).text, "row 30000");
+}
+
+// Where the index or the last read says a line starts, it is read only after the byte before it
+// is seen to be a line feed in the same read: after a change that no look has seen yet, a line
+// shows as nothing (and the next look starts over) or as what now starts at that place.
+TEST_P(ResultLinesFile, ALineIsReadOnlyWhereTheFileStillHasItsStart) {
+    // The line after the last one read lay past the count: the file then changed again.
+    OpenWith("one\ntw");
+    CountAll(lines);
+    WriteWholeFile(file, "one\ntwo\nthree\n");
+    EXPECT_EQ(lines.ShownLine(1).text, "two");
+    WriteWholeFile(file, "one\ntwXX\nY\n");
+    EXPECT_EQ(lines.Refresh(), ResultLines::Change::Grew);
+    CountAll(lines);
+    EXPECT_EQ(Shown(lines, {2, 1, 0}), QStringList({"Y", "twXX", "one"}));
+    EXPECT_FALSE(lines.Stale());
+
+    // Emptied and refilled at once with longer lines: the marks, and the line after the last
+    // one read, now fall inside lines.
+    std::string numbered;
+    for (int line = 0; line < 4101; ++line)
+        numbered += "line " + std::to_string(line) + "\n";
+    OpenWith(numbered);
+    CountAll(lines);
+    ASSERT_EQ(lines.ShownLine(4095).text, "line 4095");
+    std::string longer;
+    for (int line = 0; line < 4101; ++line)
+        longer += "a longer line " + std::to_string(line) + "\n";
+    WriteWholeFile(file, longer);
+    EXPECT_EQ(Shown(lines, {4096, 4100}), QStringList({"", ""}));
+    EXPECT_TRUE(lines.Stale());
+    EXPECT_EQ(lines.CopyText(4096, 4097, 1 << 20), std::nullopt);
+    EXPECT_EQ(lines.Refresh(), ResultLines::Change::StartedOver);
+    CountAll(lines);
+    EXPECT_EQ(Shown(lines, {4096, 4100}),
+              QStringList({"a longer line 4096", "a longer line 4100"}));
+
+    // Rewritten between two steps of the count: counted anew, not half and half.
+    OpenWith(numbered);
+    EXPECT_FALSE(lines.IndexStep(numbered.size() / 2 + 3));
+    WriteWholeFile(file, longer);
+    CountAll(lines);
+    EXPECT_EQ(lines.LineCount(), 4101);
+    EXPECT_EQ(Shown(lines, {0, 2050, 4100}),
+              QStringList({"a longer line 0", "a longer line 2050", "a longer line 4100"}));
+}
+
+// The lines of each of `paths` as a plain read of them gives them: files of the system whose
+// size says nothing of what they hold (0, or a page for a few bytes). Each is counted once, in
+// a step or two, and a look at an unchanged one finds nothing to do.
+void ReadsToTheEnd(ResultLines& lines, const std::vector<const char*>& paths) {
+    int read = 0;
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        if (!fs::exists(path))
+            continue;
+        ++read;
+        lines.Open(Name(path));
+        for (int step = 0; step < 10 && !lines.IndexStep(size_t{1} << 20); ++step) {
+        }
+        ASSERT_TRUE(lines.Counted()) << "counted for ever";
+        const std::vector<std::string> expected = SplitLines(ReadWholeFile(path));
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(lines.LineCount(), static_cast<int64_t>(expected.size()));
+        for (size_t line = 0; line < expected.size(); ++line)
+            EXPECT_EQ(lines.ShownLine(static_cast<int64_t>(line)).text, Cp1251(expected[line]));
+        for (int look = 0; look < 3; ++look) {
+            EXPECT_EQ(lines.Refresh(), ResultLines::Change::None);
+            EXPECT_TRUE(lines.Counted());
+        }
+    }
+    if (read == 0)
+        GTEST_SKIP() << "none of these files is on this machine";
+}
+
+TEST_P(ResultLinesFile, ASysFileIsCountedOnce) {
+    ReadsToTheEnd(
+        lines, {"/sys/kernel/mm/transparent_hugepage/enabled", "/sys/devices/system/cpu/online"});
+}
+
+TEST_P(ResultLinesFile, AProcFileShowsItsLines) {
+    ReadsToTheEnd(lines, {"/proc/self/limits"});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    // Its content is the process's limits: one changed to another of the same length is seen
+    // at the next look.
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    ASSERT_GT(files.rlim_cur, 10U);
+    const rlimit lower{files.rlim_cur - 1, files.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lower), 0);
+    const ResultLines::Change change = lines.Refresh();
+    CountAll(lines);
+    const std::vector<std::string> expected = SplitLines(ReadWholeFile("/proc/self/limits"));
+    const std::optional<QString> copied = lines.CopyText(0, lines.LineCount() - 1, 1 << 20);
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    EXPECT_EQ(change, ResultLines::Change::StartedOver);
+    EXPECT_EQ(copied, Joined(expected));
+    EXPECT_EQ(lines.Refresh(), ResultLines::Change::StartedOver); // and back again
 }
 
 TEST_P(ResultLinesFile, NothingToReadHasNoLines) {
