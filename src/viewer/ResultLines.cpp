@@ -335,6 +335,22 @@ std::optional<QByteArray> ResultLines::CopyUtf8(int64_t first, int64_t last, siz
         if (at < bytes->end)
             piece = ReadAt(at, static_cast<size_t>(bytes->end - at));
     }
+    // The last line of the file had no line end when it was counted. The file may have grown
+    // since, and the line with it: the rest of the line is copied as well, as it is shown.
+    for (int64_t at = bytes->end; last == lineEnds_;) {
+        const std::string_view more = ReadAt(at, BufferBytes);
+        const size_t lineFeed = more.find('\n');
+        const bool ends = lineFeed != std::string_view::npos;
+        const std::string_view rest = more.substr(0, ends ? lineFeed + 1 : more.size());
+        if (rest.empty())
+            break;
+        at += static_cast<int64_t>(rest.size());
+        if (static_cast<uint64_t>(at - bytes->begin) > maxBytes)
+            return std::nullopt;
+        text.Add(rest.data(), rest.size());
+        if (ends)
+            break;
+    }
     QByteArray copied = text.Finish();
     // The line feeds have moved since they were counted: more or fewer of them, or the last
     // copied not the one that ends line `last`.

@@ -328,6 +328,7 @@ TEST_P(ResultLinesFile, ALineIsReadOnlyWhereTheFileStillHasItsStart) {
     CountAll(lines);
     WriteWholeFile(file, "one\ntwo\nthree\n");
     EXPECT_EQ(lines.ShownLine(1).text, "two");
+    EXPECT_EQ(lines.CopyText(0, 1, 1 << 20), "one\ntwo\n"); // as shown
     WriteWholeFile(file, "one\ntwXX\nY\n");
     EXPECT_EQ(lines.Refresh(), ResultLines::Change::Grew);
     CountAll(lines);
@@ -353,6 +354,15 @@ TEST_P(ResultLinesFile, ALineIsReadOnlyWhereTheFileStillHasItsStart) {
     CountAll(lines);
     EXPECT_EQ(Shown(lines, {4096, 4100}),
               QStringList({"a longer line 4096", "a longer line 4100"}));
+
+    // Rewritten so that a line no longer ends where the count has it end: the read that finds
+    // that says so at once, rather than leave it to the next look.
+    OpenWith("aaa\nbbb\nccc\n");
+    CountAll(lines);
+    ASSERT_EQ(lines.ShownLine(0).text, "aaa");
+    WriteWholeFile(file, "aaa\nbbbbbbbbbb");
+    EXPECT_EQ(lines.ShownLine(1).text, QString());
+    EXPECT_TRUE(lines.Stale());
 
     // Rewritten between two steps of the count: counted anew, not half and half.
     OpenWith(numbered);
