@@ -3,7 +3,7 @@
 #   the folders' include rules (scripts/check-includes.sh) and the committed .clang-format;
 #   the test preset: every test, clang-tidy over our sources, the Debian package
 #     (scripts/check-package.sh: lintian, the validators, install, start, removal);
-#   the fuzz preset: both fuzz targets for a bounded time each;
+#   the fuzz preset: the three fuzz targets for a bounded time each;
 #   the sanitize preset: every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
@@ -25,7 +25,7 @@ scripts/check-package.sh build
 # Seeds are copied so the repository stays clean; FUZZ_SECONDS shortens a local run.
 cmake --preset fuzz
 cmake --build --preset fuzz -j"$jobs"
-for target in ProfileFileFuzz:profile AddCheckFuzz:add-check; do
+for target in ProfileFileFuzz:profile AddCheckFuzz:add-check ResultLinesFuzz:result-lines; do
     corpus="build-fuzz/corpus-${target#*:}"
     mkdir -p "$corpus"
     cp fuzz/corpus/"${target#*:}"/* "$corpus"/
