@@ -186,6 +186,9 @@ ResultLines::Change ResultLines::Refresh() {
         StartOver();
         return Change::StartedOver;
     }
+    // The line after the last one read may have been found in bytes that changed and changed
+    // back since the last look: only the marks, which the count set, are kept.
+    cursor_ = Mark{0, 0};
     if (look == Look::Same || !counted_)
         return Change::None;
     counted_ = false;

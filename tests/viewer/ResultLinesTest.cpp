@@ -364,6 +364,18 @@ TEST_P(ResultLinesFile, ALineIsReadOnlyWhereTheFileStillHasItsStart) {
     EXPECT_EQ(lines.ShownLine(1).text, QString());
     EXPECT_TRUE(lines.Stale());
 
+    // Changed and changed back between two looks, with a line read meanwhile: the look finds
+    // the file as counted, and the lines after the one read are found by the index again,
+    // not where the changed file had them.
+    OpenWith("aaa\nabaa\n\n\n");
+    CountAll(lines);
+    WriteWholeFile(file, "aaa\nabb\nbbbbb\n");
+    EXPECT_EQ(lines.ShownLine(1).text, "abb");
+    WriteWholeFile(file, "aaa\nabaa\n\n\n");
+    EXPECT_EQ(lines.Refresh(), ResultLines::Change::None);
+    EXPECT_EQ(Shown(lines, {2, 3, 1}), QStringList({"", "", "abaa"}));
+    EXPECT_FALSE(lines.Stale());
+
     // Rewritten between two steps of the count: counted anew, not half and half.
     OpenWith(numbered);
     EXPECT_FALSE(lines.IndexStep(numbered.size() / 2 + 3));
