@@ -16,6 +16,8 @@
 //   (g) Ctrl+G to lines across the counted file, each until it is painted;
 //   (h) the resident memory a copy of 87 MB of lines takes while the program holds the
 //       clipboard, and at its peak while it is made.
+//   (i) what a look at the unchanged file costs, which the viewer takes every
+//       ResultView::WatchMilliseconds.
 // The scratch folder is removed at the end. Figures are printed, nothing is asserted.
 //
 // Usage: viewer_benchmark [file]. With a file named, the large file is kept there between
@@ -148,6 +150,28 @@ double CountWithReader(const QString& path, int64_t expected) {
         throw std::runtime_error("the reader counted " + std::to_string(lines.LineCount()) +
                                  " lines, not " + std::to_string(expected));
     return time;
+}
+
+// The time of one look at the counted, unchanged file, in microseconds: the fastest of three
+// turns of 10,000 looks, and the same for a file of /proc, whose bytes the kernel makes anew
+// for every read.
+double LookMicroseconds(const QString& path) {
+    ResultLines lines;
+    lines.Open(path);
+    while (!lines.IndexStep(ResultView::StepBytes)) {
+    }
+    constexpr int Looks = 10000;
+    double fastest = 1e300;
+    for (int turn = 0; turn < 3; ++turn) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int look = 0; look < Looks; ++look)
+            if (lines.Refresh() != ResultLines::Change::None)
+                throw std::runtime_error("a look found the unchanged file " + path.toStdString() +
+                                         " changed");
+        fastest = std::min(fastest, static_cast<double>(clock.nsecsElapsed()) / 1e3 / Looks);
+    }
+    return fastest;
 }
 
 double CountWithWc(const QString& path, int64_t expected) {
@@ -366,6 +390,9 @@ void Run(const fs::path& file) {
                 firstScreen, countedAtFirstScreen ? "all" : "the first screen");
     std::printf("(b) Ctrl+End pressed at once, last line painted: %.0f ms after ToolButton2\n",
                 lastLineShown);
+    const double look = LookMicroseconds(path);
+    const double procLook = LookMicroseconds(QStringLiteral("/proc/self/limits"));
+
     std::printf("(c) counting %lld lines, file cached, fastest of 3: reader %.0f ms, wc -l %.0f "
                 "ms, reader / wc = %.2f\n",
                 static_cast<long long>(lines), reader, wc, reader / wc);
@@ -396,6 +423,10 @@ void Run(const fs::path& file) {
                 copyTime, qPrintable(copiedSaid),
                 static_cast<double>(residentCopied - residentBeforeCopy) / 1024.0,
                 static_cast<double>(peakCopy - residentBeforeCopy) / 1024.0);
+    std::printf("(i) a look at the unchanged file: %.1f us, %.4f %% of a core at one look every "
+                "%d ms; at /proc/self/limits: %.1f us\n",
+                look, look / (ResultView::WatchMilliseconds * 1e3) * 100,
+                ResultView::WatchMilliseconds, procLook);
 }
 
 } // namespace
