@@ -42,7 +42,7 @@ void Require(bool holds) {
 // The reader compares the first and the last 4 KiB that it counted with the file at every
 // look, so it sees any change to a file of up to twice that; in a larger one, a change in the
 // middle that keeps the size is its stated limit, and the history is no longer held to it.
-constexpr size_t SampledWhole = 2 * 4096;
+constexpr size_t SampledWhole = size_t{2} * 4096;
 
 // The bytes of the history, one at a time; zeros once they run out.
 class Script {
