@@ -65,7 +65,8 @@ class ResultLines {
 
     enum class Change { None, Grew, StartedOver };
     // Looks at the file again: a file that only grew is counted on from where the count
-    // stood; one that was cut, replaced or rewritten is counted anew.
+    // stood; one that was cut, replaced or rewritten is counted anew. Cheap enough to call
+    // twice a second: a stat and three reads of at most a few KiB.
     Change Refresh();
 
     struct Line {
@@ -76,16 +77,18 @@ class ResultLines {
     // has changed under it; the next Refresh() then starts over.
     Line ShownLine(int64_t line);
 
-    // Where lines `first` to `last` lie in the file, line ends included; nothing when they
-    // are not all counted or the file changed under them.
+    // Where lines `first` to `last` lie in the file, line ends included, as far as the count
+    // went (the last line of the file may have grown since); nothing when they are not all
+    // counted or the file changed under them.
     struct Bytes {
         int64_t begin = 0;
         int64_t end = 0;
     };
     std::optional<Bytes> LinesBytes(int64_t first, int64_t last);
 
-    // Lines `first` to `last`, each without its line end and followed by "\n". Nothing when
-    // they take more than `maxBytes` bytes of the file, or the file changed under them.
+    // Lines `first` to `last`, each without its line end and followed by "\n", as they are
+    // shown. Nothing when they take more than `maxBytes` bytes of the file, or the file
+    // changed under them.
     std::optional<QString> CopyText(int64_t first, int64_t last, size_t maxBytes);
 
     // The same text as UTF-8, which the clipboard hands on as it is: a large copy is held
