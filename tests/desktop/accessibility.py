@@ -138,7 +138,7 @@ def run(app):
     window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
                              str(app.pid), "--name", "^Tarvelix$"],
                             check=True, capture_output=True, text=True).stdout.split()[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=10)
     pump(0.5)
     start = wait_for("nothing has the focus", 10, lambda: focused(tarvelix))
     path = [(start.getRoleName(), start.name)]
@@ -213,7 +213,7 @@ def check_viewer(tarvelix):
     viewer = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
                              "^" + title + "$"],
                             check=True, capture_output=True, text=True).stdout.split()[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", viewer], check=True)
+    subprocess.run(["xdotool", "windowfocus", "--sync", viewer], check=True, timeout=10)
     pump(0.5)
     caret, before = line_at_caret(text)
     print("current line: %r at %d" % (before, caret))

@@ -65,6 +65,14 @@ wait_for() {
     done
 }
 
+# Makes a window the active one, as a user's click would. xdotool's own wait for the window
+# manager has no end, so it is bounded here; a window that never becomes active shows in what
+# the check looks at next.
+activate() { # window
+    timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null ||
+        echo "note: window $1 did not become active within 10 s" >&2
+}
+
 # Through /proc, as a child that has ended stays a zombie that kill -0 still reaches.
 alive() {
     state="$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)"

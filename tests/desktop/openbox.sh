@@ -70,7 +70,8 @@ click() {
 }
 
 quit() {
-    xdotool windowactivate --sync "$window" key ctrl+q
+    activate "$window"
+    xdotool key ctrl+q
     wait_for 10 gone "$app" || fail "Ctrl+Q did not end the program"
 }
 

@@ -55,7 +55,7 @@ gives_back() { # window, its name, requests
     own="$(looks "$window")"
     for request in "$@"; do
         echo "== $manager, $name: $request"
-        xdotool windowactivate --sync "$window" 2>/dev/null || true
+        activate "$window"
         case "$request" in
         maximise) xdotool key alt+F10 ;;
         fullscreen) xdotool key alt+F11 ;;
@@ -96,38 +96,43 @@ for manager in $managers; do
 
     # The first start puts the focus on the first game button: Space chooses "5 из 36", and
     # a run with no numbers is refused with a warning.
-    xdotool windowactivate --sync "$main" key space sleep 0.3 key F5
+    activate "$main"
+    xdotool key space sleep 0.3 key F5
     wait_for 10 sh -c "xdotool search --all --onlyvisible --pid $app --name '^Warning\$' >/dev/null" ||
         fail "no warning box under $manager"
     box="$(xdotool search --all --onlyvisible --pid "$app" --name '^Warning$' | head -n 1)"
     off_the_task_bar "$box" "the warning box"
     gives_back "$box" "the warning box" maximise fullscreen
-    xdotool windowactivate --sync "$box" key Return
+    activate "$box"
+    xdotool key Return
     sleep 0.5
 
     # Down chooses "6 из 40", whose range fills the list; Down again chooses "Пик 5", which
     # keeps the list. No file is named yet: the save dialog comes first.
-    xdotool windowactivate --sync "$main" key Down sleep 0.2 key ctrl+shift+Insert sleep 0.2 \
-        key Down sleep 0.2 key F5
+    activate "$main"
+    xdotool key Down sleep 0.2 key ctrl+shift+Insert sleep 0.2 key Down sleep 0.2 key F5
     wait_for 10 sh -c "xdotool search --all --onlyvisible --pid $app --name . | grep -qv '^$main\$'" ||
         fail "no save dialog under $manager"
     sleep 1
     dialog="$(others | tail -n 1)"
     off_the_task_bar "$dialog" "the save dialog"
-    xdotool windowactivate --sync "$dialog" key Escape # the run falls back to def_res.txt
+    activate "$dialog"
+    xdotool key Escape # the run falls back to def_res.txt
     wait_for 10 sh -c "xdotool search --all --onlyvisible --pid $app --name '^Tarvelix\$' | grep -qv '^$main\$'" ||
         fail "no progress window under $manager"
     progress="$(xdotool search --all --onlyvisible --pid "$app" --name '^Tarvelix$' | grep -v "^$main\$" | tail -n 1)"
     sleep 0.5
     off_the_task_bar "$progress" "the progress window"
     gives_back "$progress" "the progress window" maximise fullscreen
-    xdotool windowactivate --sync "$progress" key Escape
+    activate "$progress"
+    xdotool key Escape
     wait_for 10 sh -c "[ -z \"\$(xdotool search --all --onlyvisible --pid $app --name . | grep -v '^$main\$')\" ]" ||
         fail "Escape did not stop the run under $manager"
     running
     whole_lines_only "$scratch/run/def_res.txt"
 
-    xdotool windowactivate --sync "$main" key ctrl+q
+    activate "$main"
+    xdotool key ctrl+q
     wait_for 10 gone "$app" || fail "Ctrl+Q did not end the program under $manager"
     grep -q '^Gametype=3' "$scratch/run/tarvelix.ini" || fail "the settings were not written"
     kill "$wm"
