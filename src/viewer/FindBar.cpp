@@ -2,6 +2,7 @@
 
 #include "viewer/ResultView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,6 +72,12 @@ FindBar::FindBar(ResultView* view, const InterfaceLanguage& language, QWidget* p
     setFocusProxy(field_);
     hide();
     ApplyTexts();
+}
+
+void FindBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        ApplyTexts();
+    QWidget::changeEvent(event);
 }
 
 void FindBar::ApplyTexts() {

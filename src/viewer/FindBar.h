@@ -32,10 +32,9 @@ class FindBar : public QWidget {
     void FindNext();
     void FindPrevious();
     void Close();
-    // The texts of the language in force; the viewer calls it when the language changes.
-    void ApplyTexts();
 
   protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -43,6 +42,7 @@ class FindBar : public QWidget {
 
     void Find(LineSearch::Direction direction);
     void Ended(LineSearch::State state, bool wrapped);
+    void ApplyTexts();
     void Say(Said said);
 
     ResultView* view_;

@@ -3,6 +3,7 @@
 #include "viewer/GroupedNumber.h"
 #include "viewer/ResultView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,6 +77,12 @@ std::optional<int64_t> GoToLineBar::LineNumber(const QString& text) {
     bool fits = false;
     const qlonglong number = digits.toLongLong(&fits);
     return fits ? number : std::numeric_limits<int64_t>::max();
+}
+
+void GoToLineBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        ApplyTexts();
+    QWidget::changeEvent(event);
 }
 
 void GoToLineBar::ApplyTexts() {

@@ -25,13 +25,13 @@ class GoToLineBar : public QWidget {
     // Shows the bar with the focus in its field, the text there selected.
     void Open();
     void Close();
-    void ApplyTexts();
 
     // The line a text asks for, from 1: digits, with spaces between groups as the status line
     // shows them. Nothing for anything else; a number too large for any file is the largest.
     static std::optional<int64_t> LineNumber(const QString& text);
 
   protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -39,6 +39,7 @@ class GoToLineBar : public QWidget {
 
     void Go();
     void Reached();
+    void ApplyTexts();
     void Say(Said said);
     void ShowRange();
 

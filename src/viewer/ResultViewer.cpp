@@ -202,8 +202,6 @@ void ResultViewer::RunEnded(const QString& path, RunEnd end, int64_t lines) {
 void ResultViewer::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ApplyTexts();
-        findBar_->ApplyTexts();
-        goToBar_->ApplyTexts();
     }
     QWidget::changeEvent(event);
 }

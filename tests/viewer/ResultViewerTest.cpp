@@ -405,6 +405,26 @@ class ResultViewerTest : public QObject {
         // The lines themselves never switch: the file is Russian.
         QCOMPARE(viewer->View()->ShownLines().first(), "Тип игры - 5 из 36");
     }
+    // The find and go-to bars follow a switch while they are open, as the viewer does.
+    void theBarsFollowTheInterfaceLanguage() {
+        WindowFixture window;
+        WriteWholeFile(window.folder.Path() / "result.txt",
+                       ReadWholeFile(Fixtures / "FiveOf36.txt"));
+        TForm1& form = window.Open();
+        ResultViewer* viewer = OpenViewer(form, "result.txt");
+        WaitForCount(viewer->View());
+        viewer->findChild<QAction*>("FindAction")->trigger();
+        viewer->findChild<QAction*>("GoToLineAction")->trigger();
+        const auto texts = [viewer] {
+            return QStringList{viewer->findChild<QToolButton*>("FindNextButton")->text(),
+                               viewer->findChild<QLabel*>("GoToRange")->text()};
+        };
+        QCOMPARE(texts(), (QStringList{"Следующее", "Перейти к строке (1–9):"}));
+        form.EngLangButton->click();
+        QCOMPARE(texts(), (QStringList{"Next", "Go to line (1–9):"}));
+        form.RusLangButton->click();
+        QCOMPARE(texts(), (QStringList{"Следующее", "Перейти к строке (1–9):"}));
+    }
     // Every command has a key, which works from the lines and from the find field alike, and
     // its tooltip says which, in the language in force.
     void everyCommandHasAKeyShownInItsTooltip_data() {
