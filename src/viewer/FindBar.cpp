@@ -2,10 +2,7 @@
 
 #include "viewer/ResultView.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <cmath>
@@ -29,76 +26,33 @@ constexpr Bilingual FileChanged{"Файл изменился, поиск ост�
 } // namespace
 
 FindBar::FindBar(ResultView* view, const InterfaceLanguage& language, QWidget* parent)
-    : QWidget(parent), view_(view), language_(language) {
-    setObjectName(QStringLiteral("FindBar"));
-    field_ = new QLineEdit(this);
-    field_->setObjectName(QStringLiteral("FindField"));
+    : ViewerBar(view, language, {"FindBar", "FindField", "FindFeedback", "CloseFindButton"},
+                parent) {
     field_->setClearButtonEnabled(true);
-    const auto button = [this](const char* name) {
-        auto* made = new QToolButton(this);
-        made->setObjectName(QString::fromLatin1(name));
-        made->setFocusPolicy(Qt::NoFocus); // the keys do the same from the field
-        made->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        return made;
-    };
-    previous_ = button("FindPreviousButton");
-    next_ = button("FindNextButton");
-    close_ = button("CloseFindButton");
-    feedback_ = new QLabel(this);
-    feedback_->setObjectName(QStringLiteral("FindFeedback"));
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(field_, 1);
-    layout->addWidget(previous_);
-    layout->addWidget(next_);
-    layout->addWidget(feedback_, 1);
-    layout->addWidget(close_);
+    previous_ = AddButton("FindPreviousButton");
+    next_ = AddButton("FindNextButton");
+    layout_->setStretchFactor(field_, 1);
+    layout_->insertWidget(1, previous_);
+    layout_->insertWidget(2, next_);
 
     connect(next_, &QToolButton::clicked, this, &FindBar::FindNext);
     connect(previous_, &QToolButton::clicked, this, &FindBar::FindPrevious);
-    connect(close_, &QToolButton::clicked, this, &FindBar::Close);
-    // Another text: what was found or is being looked for no longer answers it.
-    connect(field_, &QLineEdit::textEdited, this, [this] {
-        view_->StopFind();
-        Say(Said::Nothing);
-    });
     connect(view_, &ResultView::FindProgress, this, [this](double done) {
         percent_ = static_cast<int>(std::floor(done * 100));
         if (searching_.elapsed() >= ProgressAfterMilliseconds)
             Say(Said::Searching);
     });
     connect(view_, &ResultView::FindEnded, this, &FindBar::Ended);
-    setFocusProxy(field_);
-    hide();
     ApplyTexts();
-}
-
-void FindBar::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
-        ApplyTexts();
-    QWidget::changeEvent(event);
 }
 
 void FindBar::ApplyTexts() {
     field_->setAccessibleName(FindField.In(language_));
     field_->setPlaceholderText(FindPlaceholder.In(language_));
-    const std::pair<QToolButton*, std::pair<Bilingual, Bilingual>> buttons[] = {
-        {next_, {Next, NextTip}},
-        {previous_, {Previous, PreviousTip}},
-        {close_, {CloseBar, CloseTip}}};
-    for (const auto& [button, texts] : buttons) {
-        button->setText(texts.first.In(language_));
-        button->setToolTip(texts.second.In(language_));
-        button->setAccessibleName(button->text());
-    }
+    SetTexts(next_, Next.In(language_), NextTip.In(language_));
+    SetTexts(previous_, Previous.In(language_), PreviousTip.In(language_));
+    SetTexts(close_, CloseBar.In(language_), CloseTip.In(language_));
     Say(said_);
-}
-
-void FindBar::Open() {
-    show();
-    field_->setFocus(Qt::ShortcutFocusReason);
-    field_->selectAll();
 }
 
 void FindBar::FindNext() {
@@ -107,6 +61,10 @@ void FindBar::FindNext() {
 
 void FindBar::FindPrevious() {
     Find(LineSearch::Direction::Up);
+}
+
+void FindBar::Enter(bool backwards) {
+    backwards ? FindPrevious() : FindNext();
 }
 
 void FindBar::Find(LineSearch::Direction direction) {
@@ -122,11 +80,9 @@ void FindBar::Find(LineSearch::Direction direction) {
     view_->Find(field_->text(), direction);
 }
 
-void FindBar::Close() {
+void FindBar::Stop() {
     view_->StopFind();
     Say(Said::Nothing);
-    hide();
-    view_->setFocus(Qt::OtherFocusReason);
 }
 
 void FindBar::Ended(LineSearch::State state, bool wrapped) {
@@ -142,40 +98,24 @@ void FindBar::Ended(LineSearch::State state, bool wrapped) {
 
 void FindBar::Say(Said said) {
     said_ = said;
-    QString text;
     switch (said) {
     case Said::Nothing:
+        ShowFeedback({});
         break;
     case Said::Searching:
-        text = Searching.In(language_).arg(percent_);
+        ShowFeedback(Searching.In(language_).arg(percent_));
         break;
     case Said::NotFound:
-        text = NotFound.In(language_);
+        ShowFeedback(NotFound.In(language_));
         break;
     case Said::WrappedDown:
-        text = WrappedDown.In(language_);
+        ShowFeedback(WrappedDown.In(language_));
         break;
     case Said::WrappedUp:
-        text = WrappedUp.In(language_);
+        ShowFeedback(WrappedUp.In(language_));
         break;
     case Said::FileChanged:
-        text = FileChanged.In(language_);
+        ShowFeedback(FileChanged.In(language_));
         break;
-    }
-    feedback_->setText(text);
-    feedback_->setAccessibleName(text);
-}
-
-void FindBar::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->modifiers() & Qt::ShiftModifier ? FindPrevious() : FindNext();
-        return;
-    case Qt::Key_Escape:
-        Close();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
     }
 }

@@ -3,12 +3,9 @@
 #include "viewer/GroupedNumber.h"
 #include "viewer/ResultView.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <limits>
 
 namespace {
@@ -30,36 +27,16 @@ constexpr Bilingual Waiting{"Строка %1 ещё не подсчитана: �
 } // namespace
 
 GoToLineBar::GoToLineBar(ResultView* view, const InterfaceLanguage& language, QWidget* parent)
-    : QWidget(parent), view_(view), language_(language) {
-    setObjectName(QStringLiteral("GoToLineBar"));
+    : ViewerBar(view, language, {"GoToLineBar", "GoToField", "GoToFeedback", "CloseGoToButton"},
+                parent) {
     range_ = new QLabel(this);
     range_->setObjectName(QStringLiteral("GoToRange"));
-    field_ = new QLineEdit(this);
-    field_->setObjectName(QStringLiteral("GoToField"));
     range_->setBuddy(field_);
-    close_ = new QToolButton(this);
-    close_->setObjectName(QStringLiteral("CloseGoToButton"));
-    close_->setFocusPolicy(Qt::NoFocus);
-    feedback_ = new QLabel(this);
-    feedback_->setObjectName(QStringLiteral("GoToFeedback"));
+    layout_->insertWidget(0, range_);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(range_);
-    layout->addWidget(field_);
-    layout->addWidget(feedback_, 1);
-    layout->addWidget(close_);
-
-    connect(close_, &QToolButton::clicked, this, &GoToLineBar::Close);
-    connect(field_, &QLineEdit::textEdited, this, [this] {
-        view_->CancelGoTo();
-        Say(Said::Nothing);
-    });
     connect(view_, &ResultView::LineCountChanged, this, &GoToLineBar::ShowRange);
-    connect(view_, &ResultView::GoToReached, this, &GoToLineBar::Reached);
+    connect(view_, &ResultView::GoToReached, this, &GoToLineBar::Close);
     connect(view_, &ResultView::GoToPastTheEnd, this, [this] { Say(Said::PastTheEnd); });
-    setFocusProxy(field_);
-    hide();
     ApplyTexts();
 }
 
@@ -79,17 +56,9 @@ std::optional<int64_t> GoToLineBar::LineNumber(const QString& text) {
     return fits ? number : std::numeric_limits<int64_t>::max();
 }
 
-void GoToLineBar::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
-        ApplyTexts();
-    QWidget::changeEvent(event);
-}
-
 void GoToLineBar::ApplyTexts() {
     field_->setAccessibleName(GoToField.In(language_));
-    close_->setText(CloseBar.In(language_));
-    close_->setToolTip(CloseTip.In(language_));
-    close_->setAccessibleName(close_->text());
+    SetTexts(close_, CloseBar.In(language_), CloseTip.In(language_));
     ShowRange();
     Say(said_);
 }
@@ -106,20 +75,7 @@ void GoToLineBar::ShowRange() {
         Say(said_);
 }
 
-void GoToLineBar::Open() {
-    show();
-    field_->setFocus(Qt::ShortcutFocusReason);
-    field_->selectAll();
-}
-
-void GoToLineBar::Close() {
-    view_->CancelGoTo();
-    Say(Said::Nothing);
-    hide();
-    view_->setFocus(Qt::OtherFocusReason);
-}
-
-void GoToLineBar::Go() {
+void GoToLineBar::Enter(bool /*backwards*/) {
     const std::optional<int64_t> line = LineNumber(field_->text());
     if (!line) {
         Say(Said::NotANumber);
@@ -132,7 +88,7 @@ void GoToLineBar::Go() {
     asked_ = *line;
     switch (view_->GoToLine(*line - 1)) {
     case ResultView::GoTo::Reached:
-        Reached();
+        Close();
         break;
     case ResultView::GoTo::WhenCounted:
         Say(Said::Waiting);
@@ -143,45 +99,30 @@ void GoToLineBar::Go() {
     }
 }
 
-void GoToLineBar::Reached() {
-    Close();
+void GoToLineBar::Stop() {
+    view_->CancelGoTo();
+    Say(Said::Nothing);
 }
 
 void GoToLineBar::Say(Said said) {
     said_ = said;
-    QString text;
     switch (said) {
     case Said::Nothing:
+        ShowFeedback({});
         break;
     case Said::NotANumber:
-        text = NotANumber.In(language_);
+        ShowFeedback(NotANumber.In(language_));
         break;
     case Said::Zero:
-        text = Zero.In(language_);
+        ShowFeedback(Zero.In(language_));
         break;
     case Said::PastTheEnd:
-        text = view_->LineCount() == 0
-                   ? Empty.In(language_)
-                   : PastTheEnd.In(language_).arg(GroupedNumber(view_->LineCount(), language_));
+        ShowFeedback(view_->LineCount() == 0 ? Empty.In(language_)
+                                             : PastTheEnd.In(language_).arg(
+                                                   GroupedNumber(view_->LineCount(), language_)));
         break;
     case Said::Waiting:
-        text = Waiting.In(language_).arg(GroupedNumber(asked_, language_));
+        ShowFeedback(Waiting.In(language_).arg(GroupedNumber(asked_, language_)));
         break;
-    }
-    feedback_->setText(text);
-    feedback_->setAccessibleName(text);
-}
-
-void GoToLineBar::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Go();
-        return;
-    case Qt::Key_Escape:
-        Close();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
     }
 }
