@@ -111,6 +111,25 @@ VIEWER
 # The program's own folder, where it keeps tarvelix.ini and writes def_res.txt.
 mkdir "$scratch/run"
 
+# Waits for a Wayland compositor started with spawn to open its socket and stay up.
+compositor_up() { # name pid socket
+    wait_for 20 test -S "$3" || skip "$1 could not start here"
+    sleep 1
+    alive "$2" || skip "$1 could not start here"
+}
+
+# Starts the program in its own folder as a native Wayland client of the display in the
+# environment (or one given as WAYLAND_DISPLAY=...), its side of the protocol written to $log;
+# $app is its process.
+start_on_wayland() { # [VARIABLE=value ...]
+    log="$scratch/protocol.log"
+    fake_desktop_open
+    cd "$scratch/run"
+    spawn env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$@" "$program" >"$log" 2>&1
+    app=$last
+    cd - >/dev/null
+}
+
 # The program's side of the Wayland protocol (WAYLAND_DEBUG=client), written to $log: what the
 # compositor told it and what it asked for. Object ids come back into use once destroyed, so a
 # window is known by the line of the log that made it as well as by its ids.

@@ -33,17 +33,9 @@ export DBUS_SESSION_BUS_ADDRESS
 spawn mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024 \
     --wayland-display=tarvelix-check >"$scratch/mutter.log" 2>&1
 mutter=$last
-wait_for 20 test -S "$XDG_RUNTIME_DIR/tarvelix-check" || skip "mutter could not start here"
-sleep 1
-alive "$mutter" || skip "mutter could not start here"
+compositor_up mutter "$mutter" "$XDG_RUNTIME_DIR/tarvelix-check"
 
-log="$scratch/protocol.log"
-fake_desktop_open
-cd "$scratch/run"
-spawn env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tarvelix-check WAYLAND_DEBUG=client \
-    "$program" >"$log" 2>&1
-app=$last
-cd - >/dev/null
+start_on_wayland WAYLAND_DISPLAY=tarvelix-check
 
 keys() {
     /usr/bin/python3 "$here/remote-keys.py" "$@"

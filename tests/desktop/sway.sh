@@ -38,12 +38,7 @@ XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export SWAYSOCK WAYLAND_DISPLAY XDG_RUNTIME_DIR
 
-log="$scratch/protocol.log"
-fake_desktop_open
-cd "$scratch/run"
-spawn env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$program" >"$log" 2>&1
-app=$last
-cd - >/dev/null
+start_on_wayland
 
 # A virtual keyboard lives only as long as wtype: the pause lets the program take it up
 # before the keys come.

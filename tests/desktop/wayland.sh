@@ -28,17 +28,9 @@ export XDG_RUNTIME_DIR
 spawn weston --backend=x11-backend.so --use-pixman --width=640 --height=560 \
     --socket=tarvelix-check --idle-time=0 >"$scratch/weston.log" 2>&1
 weston=$last
-wait_for 20 test -S "$XDG_RUNTIME_DIR/tarvelix-check" || skip "weston could not start here"
-sleep 1
-alive "$weston" || skip "weston could not start here"
+compositor_up weston "$weston" "$XDG_RUNTIME_DIR/tarvelix-check"
 
-log="$scratch/protocol.log"
-fake_desktop_open
-cd "$scratch/run"
-spawn env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tarvelix-check WAYLAND_DEBUG=client \
-    "$program" >"$log" 2>&1
-app=$last
-cd - >/dev/null
+start_on_wayland WAYLAND_DISPLAY=tarvelix-check
 
 # Clicks an empty part of the main window: weston gives the focus back to no window when
 # another closes, and this makes it active again with the focus where it was.
