@@ -1,7 +1,8 @@
 #include "shared/OwnSize.h"
 
+#include "shared/PlatformIsWayland.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -9,12 +10,6 @@
 namespace {
 constexpr Qt::WindowStates Filling = Qt::WindowMaximized | Qt::WindowFullScreen;
 constexpr QSize Unbounded(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-
-// Only Qt's Wayland platform bounds the size that the desktop gives a window by the window's
-// limits; an X11 window manager sizes the window as it likes and Qt takes that size.
-bool BoundsTheCompositorsSize() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 } // namespace
 
 void OwnSize::Keep(QWidget* window) {
@@ -40,9 +35,11 @@ bool OwnSize::eventFilter(QObject* watched, QEvent* event) {
         // The QWindow hears first, before the widget takes the new state.
         if (event->type() == QEvent::WindowStateChange && event->spontaneous())
             Reported(handle_->windowStates());
-        // Once the first frame, drawn in answer to this, has mapped the window.
+        // Once the first frame, drawn in answer to this, has mapped the window. Only Qt's
+        // Wayland platform bounds the size that the desktop gives a window by the window's
+        // limits; an X11 window manager sizes the window as it likes and Qt takes that size.
         else if (event->type() == QEvent::Expose && handle_->isExposed() && !lifted_ &&
-                 BoundsTheCompositorsSize())
+                 PlatformIsWayland())
             QTimer::singleShot(0, this, &OwnSize::LetTheCompositorSizeIt);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "shared/AppTitle.h"
 #include "shared/OffTheTaskBar.h"
 #include "shared/OwnSize.h"
+#include "shared/PlatformIsWayland.h"
 #include "shared/SaveDialog.h"
 #include "shared/WindowPlacement.h"
 
@@ -14,16 +15,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
 
 namespace {
-bool PlatformIsWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 // Owned by the main window, so the window manager keeps it above the window and gives it no
 // task-bar entry of its own (OffTheTaskBar for those that list it anyway), yet centred on the
 // screen rather than on the window. The box settles its size while it is being shown, so it centres
