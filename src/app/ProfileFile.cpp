@@ -226,10 +226,10 @@ bool WriteInPlace(int fd, uint64_t size, const std::vector<profile::Splice>& spl
          Retried([&] { return ::ftruncate(fd, static_cast<off_t>(newSize)); }) == 0))
         return Retried([&] { return ::fdatasync(fd); }) == 0;
     // A write or a cut that fails puts the old bytes back where it can: the next close would
-    // take a mix of old and new for the file's own text and keep it.
-    const bool restored = WriteExactly(fd, old.data() + first, old.size() - first, begin + first) &&
-                          Retried([&] { return ::ftruncate(fd, static_cast<off_t>(size)); }) == 0;
-    static_cast<void>(restored); // the close has failed either way
+    // take a mix of old and new for the file's own text and keep it. The close has failed
+    // either way.
+    if (WriteExactly(fd, old.data() + first, old.size() - first, begin + first))
+        Retried([&] { return ::ftruncate(fd, static_cast<off_t>(size)); });
     return false;
 }
 
