@@ -136,17 +136,15 @@ bool LineSearch::Read(int64_t offset, int64_t count) {
 // there.
 void LineSearch::Report(int64_t offset) {
     const auto size = static_cast<int64_t>(needle_->Size());
-    state_ = State::FileChanged;
+    state_ = State::FileChanged; // until the match is seen where the index has it
     const std::optional<int64_t> line = lines_.LineOfByte(offset);
     if (!line)
         return;
     const std::optional<ResultLines::Bytes> bytes = lines_.LinesBytes(*line, *line);
     if (!bytes || offset < bytes->begin || offset + size > bytes->end)
         return;
-    if (!Read(offset, size) || !needle_->MatchesAt(buffer_.data())) {
-        state_ = State::FileChanged;
+    if (!Read(offset, size) || !needle_->MatchesAt(buffer_.data()))
         return;
-    }
     match_ = {*line, offset - bytes->begin, size, stretch_ == 1};
     state_ = State::Found;
 }
