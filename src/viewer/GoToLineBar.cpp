@@ -65,12 +65,11 @@ void GoToLineBar::ApplyTexts() {
 
 void GoToLineBar::ShowRange() {
     const int64_t count = view_->LineCount();
-    QString last = GroupedNumber(count, language_);
-    if (!view_->Counted())
-        last += QChar(0x2026);
-    range_->setText(count == 0 && view_->Counted()
-                        ? NoLines.In(language_)
-                        : Range.In(language_).arg(GroupedNumber(1, language_), last));
+    range_->setText(
+        count == 0 && view_->Counted()
+            ? NoLines.In(language_)
+            : Range.In(language_).arg(GroupedNumber(1, language_),
+                                      GroupedCount(count, view_->Counted(), language_)));
     if (said_ == Said::PastTheEnd)
         Say(said_);
 }

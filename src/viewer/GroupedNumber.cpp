@@ -7,3 +7,10 @@ QString GroupedNumber(int64_t number, const InterfaceLanguage& language) {
     static const QLocale english(QLocale::English, QLocale::UnitedStates);
     return (language.IsEnglish() ? english : russian).toString(static_cast<qlonglong>(number));
 }
+
+QString GroupedCount(int64_t number, bool done, const InterfaceLanguage& language) {
+    QString count = GroupedNumber(number, language);
+    if (!done)
+        count += QChar(0x2026);
+    return count;
+}

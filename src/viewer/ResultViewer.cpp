@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -63,8 +64,8 @@ ResultViewer::ResultViewer(PlatformServices& services, const InterfaceLanguage& 
     findBar_ = new FindBar(view_, language_, this);
     goToBar_ = new GoToLineBar(view_, language_, this);
     CreateActions();
-    for (const char* name : {"FindField", "GoToField"})
-        findChild<QWidget*>(QString::fromLatin1(name))->installEventFilter(this);
+    for (ViewerBar* bar : std::initializer_list<ViewerBar*>{findBar_, goToBar_})
+        bar->Field()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -142,19 +143,17 @@ void ResultViewer::CreateStatusBar() {
     });
     connect(view_, &ResultView::SelectionChanged, this, [this] {
         ShowSelection();
-        copiedLines_ = copyRefusal_ = -1; // the message was about another selection
-        message_->clear();
+        lastCopy_ = {}; // the message was about another selection
+        ShowLastCopy();
     });
     connect(view_, &ResultView::Copied, this, [this](int64_t lines) {
-        copiedLines_ = lines;
-        copyRefusal_ = -1;
-        ApplyTexts();
+        lastCopy_ = lines;
+        ShowLastCopy();
     });
     connect(view_, &ResultView::CopyRefused, this, [this](ResultView::CopyRefusal why) {
         services_.MessageBeep();
-        copiedLines_ = -1;
-        copyRefusal_ = static_cast<int>(why);
-        ApplyTexts();
+        lastCopy_ = why;
+        ShowLastCopy();
     });
 }
 
@@ -163,7 +162,7 @@ void ResultViewer::Open(const QString& path) {
     setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + AppTitle());
     view_->setAccessibleName(QFileInfo(path).fileName());
     view_->Open(path);
-    copiedLines_ = copyRefusal_ = -1;
+    lastCopy_ = {};
     ApplyTexts();
     BringToFront();
 }
@@ -200,9 +199,8 @@ void ResultViewer::RunEnded(const QString& path, RunEnd end, int64_t lines) {
 }
 
 void ResultViewer::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange)
         ApplyTexts();
-    }
     QWidget::changeEvent(event);
 }
 
@@ -220,22 +218,22 @@ void ResultViewer::ApplyTexts() {
     ShowLineCount();
     ShowSelection();
     ShowIncomplete();
-    if (copiedLines_ >= 0)
-        message_->setText(Copied.In(language_).arg(GroupedNumber(copiedLines_, language_)));
-    else if (copyRefusal_ >= 0)
-        message_->setText(copyRefusal_ == static_cast<int>(ResultView::CopyRefusal::TooLarge)
-                              ? TooLarge.In(language_)
-                              : FileChanged.In(language_));
+    ShowLastCopy();
+}
+
+void ResultViewer::ShowLastCopy() {
+    if (const auto* lines = std::get_if<int64_t>(&lastCopy_))
+        message_->setText(Copied.In(language_).arg(GroupedNumber(*lines, language_)));
+    else if (const auto* why = std::get_if<ResultView::CopyRefusal>(&lastCopy_))
+        message_->setText(*why == ResultView::CopyRefusal::TooLarge ? TooLarge.In(language_)
+                                                                    : FileChanged.In(language_));
     else
         message_->clear();
 }
 
-// The count so far, marked as unfinished while it goes on.
 void ResultViewer::ShowLineCount() {
-    QString count = GroupedNumber(view_->LineCount(), language_);
-    if (!view_->Counted())
-        count += QChar(0x2026);
-    const QString text = Lines.In(language_).arg(count);
+    const QString text =
+        Lines.In(language_).arg(GroupedCount(view_->LineCount(), view_->Counted(), language_));
     lineCount_->setText(text);
     view_->setAccessibleDescription(text);
 }
@@ -252,11 +250,10 @@ void ResultViewer::ShowIncomplete() {
         incomplete_->clear();
         return;
     }
-    QString count = GroupedNumber(view_->LineCount(), language_);
-    if (!view_->Counted())
-        count += QChar(0x2026);
     const Bilingual& text = unfinishedBy_ == RunEnd::Failed ? Failed : Stopped;
-    incomplete_->setText(text.In(language_).arg(count, GroupedNumber(wholeLines_, language_)));
+    incomplete_->setText(
+        text.In(language_).arg(GroupedCount(view_->LineCount(), view_->Counted(), language_),
+                               GroupedNumber(wholeLines_, language_)));
 }
 
 void ResultViewer::keyPressEvent(QKeyEvent* event) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "shared/InterfaceLanguage.h"
+#include "viewer/ResultView.h"
 
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <variant>
 
 class FindBar;
 class GoToLineBar;
@@ -12,7 +14,6 @@ class PlatformServices;
 class QAction;
 class QLabel;
 class QToolBar;
-class ResultView;
 
 // The program's own window for reading a result file: every line decoded from
 // Windows-1251, whatever the desktop's editors make of that code page, and at once however
@@ -61,6 +62,7 @@ class ResultViewer : public QWidget {
     void ShowLineCount();
     void ShowSelection();
     void ShowIncomplete();
+    void ShowLastCopy();
     void BringToFront();
 
     PlatformServices& services_;
@@ -80,9 +82,9 @@ class ResultViewer : public QWidget {
     QLabel* selection_ = nullptr;
     QLabel* message_ = nullptr;    // what the last copy did
     QLabel* incomplete_ = nullptr; // a run left the file unfinished
-    // The last copy, kept to be said again in the other language.
-    int64_t copiedLines_ = -1;
-    int copyRefusal_ = -1;
+    // What the last copy did, kept to be said again in the other language: the lines it
+    // copied, or why it was refused; nothing once the selection has moved.
+    std::variant<std::monostate, int64_t, ResultView::CopyRefusal> lastCopy_;
     // The file a run left unfinished, and how many lines the whole file would have.
     QString unfinishedPath_;
     RunEnd unfinishedBy_ = RunEnd::Finished;

@@ -21,6 +21,8 @@ class ViewerBar : public QWidget {
     // Shows the bar with the focus in its field, the text there selected.
     void Open();
     void Close();
+    // The field, where the window's own key commands have to be let through.
+    QLineEdit* Field() const { return field_; }
 
   protected:
     // The object names of the parts every bar has, for tests and the accessibility tree.
