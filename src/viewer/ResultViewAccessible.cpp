@@ -34,8 +34,7 @@ void ResultViewAccessible::Moved(ResultView* view, bool selectionChanged) {
         dynamic_cast<ResultViewAccessible*>(QAccessible::queryAccessibleInterface(view));
     if (!accessible)
         return;
-    accessible->Follow();
-    const int caret = accessible->cursorPosition();
+    const int caret = accessible->Follow();
     if (selectionChanged) {
         int start = caret;
         int end = caret;
@@ -71,22 +70,29 @@ void* ResultViewAccessible::interface_cast(QAccessible::InterfaceType type) {
     return QAccessibleWidget::interface_cast(type);
 }
 
-void ResultViewAccessible::Follow() {
+int ResultViewAccessible::Follow() {
     const ResultView* view = View();
     const int64_t current = view->CurrentLine();
-    const int64_t count = view->LineCount();
     const bool nearTop = current < first_ + EdgeLines && first_ > 0;
     const bool nearBottom =
-        current >= first_ + WindowLines - EdgeLines && first_ + WindowLines < count;
+        current >= first_ + WindowLines - EdgeLines && first_ + WindowLines < view->LineCount();
     if (current < first_ || current >= first_ + WindowLines || nearTop || nearBottom)
-        first_ = std::clamp<int64_t>(current - WindowLines / 2, 0,
-                                     std::max<int64_t>(count - WindowLines, 0));
+        CentreOn(current);
     // A reader takes a caret event at the offset it last heard for no move at all, so
     // another line must never land on the same offset.
-    if (cursorPosition() == spokenCaret_ && current != spokenLine_ && first_ > 0)
+    int caret = cursorPosition();
+    if (caret == spokenCaret_ && current != spokenLine_ && first_ > 0) {
         --first_;
-    spokenCaret_ = cursorPosition();
+        caret = cursorPosition();
+    }
+    spokenCaret_ = caret;
     spokenLine_ = current;
+    return caret;
+}
+
+void ResultViewAccessible::CentreOn(int64_t current) const {
+    first_ = std::clamp<int64_t>(current - WindowLines / 2, 0,
+                                 std::max<int64_t>(View()->LineCount() - WindowLines, 0));
 }
 
 QStringList ResultViewAccessible::Lines() const {
@@ -95,8 +101,7 @@ QStringList ResultViewAccessible::Lines() const {
     // none listened): the window goes to the current line first.
     const int64_t current = view->CurrentLine();
     if (current < first_ || current >= first_ + WindowLines)
-        first_ = std::clamp<int64_t>(current - WindowLines / 2, 0,
-                                     std::max<int64_t>(view->LineCount() - WindowLines, 0));
+        CentreOn(current);
     const int64_t last = std::min(first_ + WindowLines, view->LineCount());
     QStringList lines;
     for (int64_t line = first_; line < last; ++line)
@@ -104,8 +109,7 @@ QStringList ResultViewAccessible::Lines() const {
     return lines;
 }
 
-int ResultViewAccessible::OffsetOf(int64_t line) const {
-    const QStringList lines = Lines();
+int ResultViewAccessible::OffsetOf(const QStringList& lines, int64_t line) const {
     if (line < first_ || line >= first_ + lines.size())
         return -1;
     int offset = 0;
@@ -114,8 +118,7 @@ int ResultViewAccessible::OffsetOf(int64_t line) const {
     return offset;
 }
 
-std::pair<int64_t, int> ResultViewAccessible::LineAt(int offset) const {
-    const QStringList lines = Lines();
+std::pair<int64_t, int> ResultViewAccessible::LineAt(const QStringList& lines, int offset) const {
     int start = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int end = start + static_cast<int>(lines[i].size());
@@ -135,8 +138,8 @@ void ResultViewAccessible::selection(int selectionIndex, int* startOffset, int* 
     const int64_t last = first_ + lines.size() - 1;
     const int64_t from = std::max(view->SelectionFirst(), first_);
     const int64_t to = std::min(view->SelectionLast(), last);
-    *startOffset = OffsetOf(from);
-    *endOffset = OffsetOf(to) + static_cast<int>(lines[to - first_].size());
+    *startOffset = OffsetOf(lines, from);
+    *endOffset = OffsetOf(lines, to) + static_cast<int>(lines[to - first_].size());
 }
 
 int ResultViewAccessible::selectionCount() const {
@@ -156,15 +159,16 @@ void ResultViewAccessible::removeSelection(int) {
 }
 
 void ResultViewAccessible::setSelection(int, int startOffset, int endOffset) {
-    View()->SelectLines(LineAt(startOffset).first, LineAt(endOffset).first);
+    const QStringList lines = Lines();
+    View()->SelectLines(LineAt(lines, startOffset).first, LineAt(lines, endOffset).first);
 }
 
 int ResultViewAccessible::cursorPosition() const {
-    return std::max(OffsetOf(View()->CurrentLine()), 0);
+    return std::max(OffsetOf(Lines(), View()->CurrentLine()), 0);
 }
 
 void ResultViewAccessible::setCursorPosition(int position) {
-    const int64_t line = LineAt(position).first;
+    const int64_t line = LineAt(Lines(), position).first;
     View()->SelectLines(line, line);
 }
 
@@ -181,7 +185,7 @@ int ResultViewAccessible::characterCount() const {
 }
 
 QRect ResultViewAccessible::characterRect(int offset) const {
-    const auto [line, column] = LineAt(offset);
+    const auto [line, column] = LineAt(Lines(), offset);
     const ResultView* view = View();
     const QRect inView = view->CharacterRect(line, column);
     return {view->viewport()->mapToGlobal(inView.topLeft()), inView.size()};
@@ -190,10 +194,11 @@ QRect ResultViewAccessible::characterRect(int offset) const {
 int ResultViewAccessible::offsetAtPoint(const QPoint& point) const {
     const ResultView* view = View();
     const auto [line, column] = view->LineAndColumnAt(view->viewport()->mapFromGlobal(point));
-    const int start = OffsetOf(line);
+    const QStringList lines = Lines();
+    const int start = OffsetOf(lines, line);
     if (start < 0)
         return -1;
-    return start + static_cast<int>(std::min<int64_t>(column, View()->LineText(line).size()));
+    return start + static_cast<int>(std::min<int64_t>(column, lines[line - first_].size()));
 }
 
 void ResultViewAccessible::scrollToSubstring(int startIndex, int) {

@@ -48,14 +48,18 @@ class ResultViewAccessible : public QAccessibleWidget, public QAccessibleTextInt
 
   private:
     ResultView* View() const;
-    // Moves the window of lines so that the current line is well inside it.
-    void Follow();
-    // The lines of the window, read from the file now.
+    // Moves the window of lines so that the current line is well inside it; the caret's
+    // offset there.
+    int Follow();
+    // Puts the window of lines round the current line, as far as the file allows.
+    void CentreOn(int64_t current) const;
+    // The lines of the window, read from the file now: each question a reader asks reads
+    // them once.
     QStringList Lines() const;
-    // Where line `line` of the file starts in the text; -1 outside the window.
-    int OffsetOf(int64_t line) const;
-    // The line of the file and the column at offset `offset` of the text.
-    std::pair<int64_t, int> LineAt(int offset) const;
+    // Where line `line` of the file starts in the text of `lines`; -1 outside the window.
+    int OffsetOf(const QStringList& lines, int64_t line) const;
+    // The line of the file and the column at offset `offset` of the text of `lines`.
+    std::pair<int64_t, int> LineAt(const QStringList& lines, int offset) const;
 
     mutable int64_t first_ = 0; // the first line of the window
     int64_t spokenLine_ = -1;
