@@ -251,3 +251,21 @@ whole_lines_only() { # file
         LC_ALL=C grep -cv "^[0-4][0-9] [0-4][0-9] [0-4][0-9] [0-4][0-9] [0-4][0-9] $(printf '\r')\$" || true)"
     [ "$broken" -eq 0 ] || fail "$broken lines of the stopped file are not combinations"
 }
+
+# Escape went to the long run's progress window, the window in front, after line $1 of the
+# log: the window goes, the program runs on, and the file it was writing holds whole lines.
+stopped_since() { # line
+    wait_for 10 said_since "$1" "-> xdg_toplevel@$toplevel\.destroy()" || fail "Escape did not stop the run"
+    running
+    whole_lines_only "$scratch/run/def_res.txt"
+}
+
+# Ctrl+Q went to the main window: the program ends with status 0, and the settings file holds
+# the game chosen last, "Пик 5".
+ended_saving_settings() {
+    wait_for 10 gone "$app" || fail "Ctrl+Q did not end the program"
+    status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    grep -q '^Gametype=3' "$scratch/run/tarvelix.ini" || fail "the settings were not written"
+}

@@ -116,19 +116,12 @@ expect 'xdg_surface@[0-9]*\.get_toplevel' 5
 gives_back "the progress window" maximise fullscreen maximise
 mark="$(lines_of_log)"
 xdotool key Escape
-wait_for 10 said_since "$mark" "-> xdg_toplevel@$toplevel\.destroy()" || fail "Escape did not stop the run"
-running
-
-whole_lines_only "$scratch/run/def_res.txt"
+stopped_since "$mark"
 
 echo "== Ctrl+Q"
 activate_main_window
 xdotool key ctrl+q
-wait_for 10 gone "$app" || fail "Ctrl+Q did not end the program"
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-grep -q '^Gametype=3' "$scratch/run/tarvelix.ini" || fail "the settings were not written"
+ended_saving_settings
 
 echo "== with an X display there too, the program chooses X11"
 # As under a Wayland desktop that runs XWayland: the user names no platform, the program
