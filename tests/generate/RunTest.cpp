@@ -4,11 +4,11 @@
 #include "shared/Windows1251.h"
 #include "support/Numbers.h"
 #include "support/SmallDisk.h"
+#include "support/ViewerSteps.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -478,8 +478,8 @@ class RunTest : public QObject {
         QVERIFY(grew);
         QCOMPARE(window.services.TakeLog(),
                  end == "stop" ? QStringList() : QStringList{"error: File not found."});
-        QTRY_VERIFY_WITH_TIMEOUT(view->Counted(), 20000);
-        QCOMPARE(viewer->findChild<QLabel*>("IncompleteLabel")->text(),
+        WaitForCount(view);
+        QCOMPARE(Label(viewer, "IncompleteLabel"),
                  said.arg(QLocale(QLocale::Russian).toString(view->LineCount())));
         if (end == "stop")
             QCOMPARE(view->CurrentLine(), 6);
@@ -489,7 +489,7 @@ class RunTest : public QObject {
         ChooseGame(form, 1);
         Type(form, SixNumbers);
         form.ToolButton4->click();
-        QCOMPARE(viewer->findChild<QLabel*>("IncompleteLabel")->text(), QString());
+        QCOMPARE(Label(viewer, "IncompleteLabel"), QString());
         QCOMPARE(view->LineCount(), 9);
         QCOMPARE(view->CurrentLine(), end == "stop" ? 6 : 0);
         QCOMPARE(ShownFile(form), path + ", 9 lines");

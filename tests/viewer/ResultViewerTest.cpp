@@ -417,7 +417,7 @@ class ResultViewerTest : public QObject {
         viewer->findChild<QAction*>("GoToLineAction")->trigger();
         const auto texts = [viewer] {
             return QStringList{viewer->findChild<QToolButton*>("FindNextButton")->text(),
-                               viewer->findChild<QLabel*>("GoToRange")->text()};
+                               Label(viewer, "GoToRange")};
         };
         QCOMPARE(texts(), (QStringList{"Следующее", "Перейти к строке (1–9):"}));
         form.EngLangButton->click();
