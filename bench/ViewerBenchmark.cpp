@@ -32,6 +32,7 @@
 #include "shared/Windows1251.h"
 #include "support/FakePlatformServices.h"
 #include "support/TempDir.h"
+#include "support/ViewerSteps.h"
 #include "viewer/LineSearch.h"
 #include "viewer/ResultLines.h"
 #include "viewer/ResultView.h"
@@ -40,7 +41,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
@@ -248,7 +248,7 @@ double FindInViewer(ResultViewer* viewer, const QString& text, QString& said) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     viewer->repaint();
     const double time = Milliseconds(clock);
-    said = viewer->findChild<QLabel*>(QStringLiteral("FindFeedback"))->text();
+    said = Label(viewer, "FindFeedback");
     QTest::keyClick(field, Qt::Key_Escape);
     return time;
 }
@@ -370,7 +370,7 @@ void Run(const fs::path& file) {
     const double copyTime = Milliseconds(copying);
     const long peakCopy = ResidentKiB("VmHWM:");
     const long residentCopied = ResidentKiB();
-    const QString copiedSaid = viewer->findChild<QLabel*>(QStringLiteral("MessageLabel"))->text();
+    const QString copiedSaid = Label(viewer, "MessageLabel");
 
     // (c): the reader alone against wc -l, three turns each, the file cached.
     double reader = 1e300, wc = 1e300;
