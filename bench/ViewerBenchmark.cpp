@@ -137,14 +137,19 @@ double Milliseconds(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+// Opens the file and counts all of it, in the window's step size.
+void CountAll(ResultLines& lines, const QString& path) {
+    lines.Open(path);
+    while (!lines.IndexStep(ResultView::StepBytes)) {
+    }
+}
+
 // Counts the file with the viewer's reader alone, in the window's step size.
 double CountWithReader(const QString& path, int64_t expected) {
     ResultLines lines;
     QElapsedTimer clock;
     clock.start();
-    lines.Open(path);
-    while (!lines.IndexStep(ResultView::StepBytes)) {
-    }
+    CountAll(lines, path);
     const double time = Milliseconds(clock);
     if (lines.LineCount() != expected)
         throw std::runtime_error("the reader counted " + std::to_string(lines.LineCount()) +
@@ -157,9 +162,7 @@ double CountWithReader(const QString& path, int64_t expected) {
 // for every read.
 double LookMicroseconds(const QString& path) {
     ResultLines lines;
-    lines.Open(path);
-    while (!lines.IndexStep(ResultView::StepBytes)) {
-    }
+    CountAll(lines, path);
     constexpr int Looks = 10000;
     double fastest = 1e300;
     for (int turn = 0; turn < 3; ++turn) {
@@ -188,13 +191,9 @@ double CountWithWc(const QString& path, int64_t expected) {
     return time;
 }
 
-// Looks for `text` from line 1 round the whole file with the viewer's search alone, on a
-// file counted beforehand as the window counts it. Milliseconds, fastest of three.
-double FindWithSearch(const QString& path, const QString& text) {
-    ResultLines lines;
-    lines.Open(path);
-    while (!lines.IndexStep(ResultView::StepBytes)) {
-    }
+// Looks for `text` from line 1 round the whole file with the viewer's search alone, in the
+// lines of a file counted beforehand (CountAll). Milliseconds, fastest of three.
+double FindWithSearch(ResultLines& lines, const QString& text) {
     double fastest = 1e300;
     for (int turn = 0; turn < 3; ++turn) {
         LineSearch search(lines);
@@ -334,10 +333,14 @@ void Run(const fs::path& file) {
     const QString misses[] = {QStringLiteral("Не найдено"), QStringLiteral("40 40 40 40 41")};
     double searchMiss[2], grepMiss[2], viewerMiss[2];
     QString saidMiss[2];
-    for (int i = 0; i < 2; ++i) {
-        searchMiss[i] = FindWithSearch(path, misses[i]);
-        grepMiss[i] = FindWithGrep(path, misses[i], fs::current_path());
-        viewerMiss[i] = FindInViewer(viewer, misses[i], saidMiss[i]);
+    {
+        ResultLines counted; // for both texts; gone before the memory is read below
+        CountAll(counted, path);
+        for (int i = 0; i < 2; ++i) {
+            searchMiss[i] = FindWithSearch(counted, misses[i]);
+            grepMiss[i] = FindWithGrep(path, misses[i], fs::current_path());
+            viewerMiss[i] = FindInViewer(viewer, misses[i], saidMiss[i]);
+        }
     }
     const long residentFinding = ResidentKiB();
 
