@@ -46,7 +46,7 @@ struct Ending {
 };
 
 // Starts the settings writer with the arguments, with `environment` added to ours; as user
-// nobody through setpriv when `program` is given as that user's copy.
+// nobody through setpriv when `asNobody` names that user's copy (WriterForNobody).
 pid_t StartWriter(const std::vector<std::string>& arguments,
                   const std::vector<std::string>& environment = {},
                   const std::string& asNobody = {}) {
@@ -398,8 +398,8 @@ TEST_P(CloseAsAnotherUser, WritesInPlaceWhereNoNewFileCanStandInForTheOld) {
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
     const std::set<std::string> homeNames = Names(home), fileNames = Names(file.parent_path());
 
-    const Ending ending = WaitFor(
-        StartWriter({home.string(), "Default", "Language=Russian", "Gametype=3"}, {}, writer));
+    const Ending ending =
+        RunWriter({home.string(), "Default", "Language=Russian", "Gametype=3"}, {}, writer);
     EXPECT_EQ(ending.exitCode, 0);
     EXPECT_TRUE(ReadWholeFile(file) == SettingsText("Russian", "3"));
     struct stat after;
