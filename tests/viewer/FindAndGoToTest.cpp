@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -45,14 +46,14 @@ void Enter(QLineEdit* field, const QString& text) {
 class FindAndGoToTest : public QObject {
     Q_OBJECT
 
-    WindowFixture* window_ = nullptr;
+    std::optional<WindowFixture> window_;
     ResultViewer* viewer_ = nullptr;
     ResultView* view_ = nullptr;
 
-    // A viewer on `bytes`, small enough that 100 lines do not fit, active, counted.
+    // A viewer on `bytes`, small enough that 100 lines do not fit, and active; the count may
+    // still go on.
     void OpenOn(const std::string& bytes) {
-        delete window_;
-        window_ = new WindowFixture;
+        window_.emplace(); // the last one gone first: one entered folder at a time
         TForm1& form = window_->Open();
         WriteWholeFile(window_->folder.Path() / "lines.txt", bytes);
         viewer_ = OpenViewer(form, window_->folder.FilePath("lines.txt"));
@@ -72,10 +73,7 @@ class FindAndGoToTest : public QObject {
     QWidget* Bar(const char* name) const { return viewer_->findChild<QWidget*>(name); }
 
   private slots:
-    void cleanup() {
-        delete window_;
-        window_ = nullptr;
-    }
+    void cleanup() { window_.reset(); }
 
     // Where a text is found from where, and what the bar says; anything typed or pasted in
     // finds a line that holds it or says that nothing does.
