@@ -16,7 +16,6 @@
 
 #include <QFile>
 #include <QString>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +25,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -203,7 +201,7 @@ class History {
         }
         case 7: { // grown with a hole, now and then past what the samples hold
             const size_t hole = script.Below(script.Byte() % 8 == 0 ? 3 * SampledWhole : 64);
-            if (Current().bytes.size() + hole < 4 * SampledWhole)
+            if (Size() + hole < 4 * SampledWhole)
                 Change(Kind::Growth,
                        [&] { ::truncate(File().c_str(), static_cast<off_t>(Size() + hole)); });
             break;
