@@ -405,6 +405,7 @@ class ResultViewerTest : public QObject {
         // The lines themselves never switch: the file is Russian.
         QCOMPARE(viewer->View()->ShownLines().first(), "Тип игры - 5 из 36");
     }
+
     // The find and go-to bars follow a switch while they are open, as the viewer does.
     void theBarsFollowTheInterfaceLanguage() {
         WindowFixture window;
@@ -425,6 +426,7 @@ class ResultViewerTest : public QObject {
         form.RusLangButton->click();
         QCOMPARE(texts(), (QStringList{"Следующее", "Перейти к строке (1–9):"}));
     }
+
     // Every command has a key, which works from the lines and from the find field alike, and
     // its tooltip says which, in the language in force.
     void everyCommandHasAKeyShownInItsTooltip_data() {

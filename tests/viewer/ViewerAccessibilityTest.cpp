@@ -94,8 +94,8 @@ class ViewerAccessibilityTest : public QObject {
             Do(view, move);
         }
         QCOMPARE(view->CurrentLine() + 1, line);
-        QVERIFY(text->cursorPosition() !=
-                caret); // a reader takes a caret that stays put as no move
+        // A reader takes a caret that stays put as no move.
+        QVERIFY(text->cursorPosition() != caret);
         QCOMPARE(LineAt(text, text->cursorPosition()), QStringLiteral("line %1").arg(line));
         QCOMPARE(text->selectionCount(), selected.isEmpty() ? 0 : 1);
         if (!selected.isEmpty()) {
