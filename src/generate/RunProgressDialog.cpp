@@ -6,7 +6,9 @@
 #include "shared/OwnSize.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressDialog>
+#include <QStyle>
 #include <algorithm>
 #include <climits>
 
@@ -46,9 +48,16 @@ void RunProgressDialog::Started(int64_t totalLines) {
     // Of one size, that of its widest text, the count at its end: the dialog never grows
     // while it counts, so it stays centred over the window, and like the window and the
     // boxes it offers no maximise.
-    dialog_->setLabelText(Label(totalLines));
+    // The dialog's own setLabelText resizes the dialog to fit, which a window manager that
+    // holds it maximised or fullscreen takes as leaving that state where it stands: fluxbox
+    // then leaves it in the screen's corner. The count goes straight to the label instead.
+    label_ = new QLabel(dialog_.get());
+    label_->setAlignment(Qt::Alignment(dialog_->style()->styleHint(
+        QStyle::SH_ProgressDialog_TextLabelAlignment, nullptr, dialog_.get())));
+    dialog_->setLabel(label_);
+    label_->setText(Label(totalLines));
     dialog_->setFixedSize(dialog_->sizeHint());
-    dialog_->setLabelText(Label(0));
+    label_->setText(Label(0));
     dialog_->setValue(0); // starts the dialog's own clock
     sinceUpdate_.start();
 }
@@ -57,7 +66,7 @@ bool RunProgressDialog::Continue(int64_t linesWritten) {
     if (sinceUpdate_.elapsed() < UpdateEveryMilliseconds)
         return true;
     sinceUpdate_.start();
-    dialog_->setLabelText(Label(linesWritten));
+    label_->setText(Label(linesWritten));
     // Shows the dialog once the run has lasted long enough; once shown, it paints and lets
     // the desktop's events through, the Stop button's among them.
     dialog_->setValue(BarValue(linesWritten));

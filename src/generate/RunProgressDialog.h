@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+class QLabel;
 class QProgressDialog;
 class QWidget;
 
@@ -42,4 +43,5 @@ class RunProgressDialog : public RunProgress {
     int64_t totalLines_ = 0;
     QElapsedTimer sinceUpdate_;
     std::unique_ptr<QProgressDialog> dialog_;
+    QLabel* label_ = nullptr; // the dialog's, which owns it
 };
