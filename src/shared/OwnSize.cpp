@@ -10,13 +10,23 @@
 namespace {
 constexpr Qt::WindowStates Filling = Qt::WindowMaximized | Qt::WindowFullScreen;
 constexpr QSize Unbounded(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+// Longer than a window manager takes between the steps of putting a window back.
+constexpr int SettleMilliseconds = 200;
 } // namespace
 
 void OwnSize::Keep(QWidget* window) {
     window->installEventFilter(new OwnSize(window));
 }
 
-OwnSize::OwnSize(QWidget* window) : QObject(window), window_(window) {}
+OwnSize::OwnSize(QWidget* window) : QObject(window), window_(window) {
+    // Wayland gives a program no say in where its windows are.
+    if (PlatformIsWayland())
+        return;
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(SettleMilliseconds);
+    connect(settle_, &QTimer::timeout, this, &OwnSize::Settled);
+}
 
 bool OwnSize::Fixed() const {
     return lifted_ || window_->minimumSize() == window_->maximumSize();
@@ -45,6 +55,9 @@ bool OwnSize::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != window_)
         return false;
+    if (settle_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                    event->type() == QEvent::Show))
+        settle_->start();
     switch (event->type()) {
     case QEvent::Show:
         Watch();
@@ -88,6 +101,9 @@ void OwnSize::Reported(Qt::WindowStates states) {
     held_ = false;
     askDue_ = false;
     asked_ = {};
+    returning_ = true;
+    if (settle_)
+        settle_->start();
     QTimer::singleShot(0, this, &OwnSize::BackToOwnSize);
 }
 
@@ -113,4 +129,18 @@ void OwnSize::BackToOwnSize() const {
     const QSize own = window_->minimumSize();
     if (!held_ && Fixed() && window_->isVisible() && window_->size() != own)
         window_->resize(own);
+}
+
+void OwnSize::Settled() {
+    if (held_ || !Fixed() || !window_->isVisible() || window_->size() != window_->minimumSize())
+        return;
+    if (returning_ && placed_ && window_->pos() != place_) {
+        returning_ = false;
+        window_->move(place_);
+        return;
+    }
+    // Moved in the normal state by the user or the window manager: its place from now on.
+    returning_ = false;
+    place_ = window_->pos();
+    placed_ = true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
+class QTimer;
 class QWidget;
 class QWindow;
 
@@ -26,6 +28,11 @@ class QWindow;
 // window has not yet been drawn in. So there, once the window is mapped and the compositor
 // has chosen how to hold it, its maximum is lifted: a maximise shows for an instant at the
 // compositor's size and is then given back.
+//
+// An X11 window manager puts the window back where it was when it leaves a state, but in
+// steps, and a request from the window between them can leave it where the state put it, in
+// the screen's corner. So once its moves and resizes have settled, a window back from a state
+// also goes back to the place it had settled at before.
 class OwnSize : public QObject {
   public:
     // Lives as long as `window`, a top-level widget; does nothing for a resizable one.
@@ -42,6 +49,7 @@ class OwnSize : public QObject {
     void AskForNormal();
     void LetTheCompositorSizeIt();
     void BackToOwnSize() const;
+    void Settled();
 
     QWidget* window_;
     // The window's QWindow, to which the platform reports every state the compositor or the
@@ -54,4 +62,10 @@ class OwnSize : public QObject {
     // The states already asked to leave in this hold, and whether the window is yet to ask.
     Qt::WindowStates asked_;
     bool askDue_ = false;
+    // X11 only: where the window last settled in the normal state at its own size, and
+    // whether it is yet to go back there after a state.
+    QTimer* settle_ = nullptr;
+    QPoint place_;
+    bool placed_ = false;
+    bool returning_ = false;
 };
