@@ -18,7 +18,7 @@ finish() {
         kill "$pid" 2>/dev/null || true
     done
     for pid in $started; do
-        wait "$pid" 2>/dev/null || true
+        reap "$pid"
     done
     if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
         for log in "$scratch"/*.log; do
@@ -52,6 +52,18 @@ spawn() {
     "$@" &
     started="$! $started"
     last=$!
+}
+
+# Ends a process started with spawn: TERM, then KILL if it lingers. fluxbox can deadlock in
+# its own TERM handler, which calls Xlib while the signal interrupted Xlib.
+end() { # pid
+    kill "$1" 2>/dev/null || true
+    reap "$1"
+}
+
+reap() { # pid, sent TERM
+    wait_for 5 gone "$1" || kill -9 "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
 }
 
 # Waits up to $1 seconds for the command after it to succeed.
