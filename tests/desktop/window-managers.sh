@@ -4,10 +4,10 @@
 # one after the other on an X server of their own. One table of window and request for each:
 # their keys for maximise (Alt+F10) and fullscreen (Alt+F11) on the main window, a warning box
 # and the progress window of a long run; each leaves the program running, in the normal state
-# at the window's own size. The box, the save dialog and the progress window carry
-# _NET_WM_STATE_SKIP_TASKBAR and are transient for the main window (WM_TRANSIENT_FOR), so no
-# task bar lists them. The run is "Пик 5" over 40 numbers, stopped with Escape, the file
-# holding whole lines only; Ctrl+Q saves the settings.
+# at the window's own size and in its own place. The box, the save dialog and the progress
+# window carry _NET_WM_STATE_SKIP_TASKBAR and are transient for the main window
+# (WM_TRANSIENT_FOR), so no task bar lists them. The run is "Пик 5" over 40 numbers, stopped
+# with Escape, the file holding whole lines only; Ctrl+Q saves the settings.
 # Usage: window-managers.sh <tarvelix executable>
 set -eu
 program="$1"
@@ -33,6 +33,20 @@ in_own_state() {
     [ "$(looks "$window")" = "$own" ]
 }
 
+# Where the window's top-left corner is on the screen: "x y".
+place() { # window
+    xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | tr '\n' ' '
+}
+
+# Back in its place: within a title bar's height, as a window manager may frame a window anew
+# after it leaves a state; a window left where the state put it is in the screen's corner.
+in_own_place() {
+    set -- $(place "$window") $own_place
+    dx=$(($1 - $3))
+    dy=$(($2 - $4))
+    [ "${dx#-}" -le 24 ] && [ "${dy#-}" -le 24 ]
+}
+
 # The program's visible windows but the main window, newest last.
 others() {
     xdotool search --all --onlyvisible --pid "$app" --name . | grep -v "^$main\$" || true
@@ -53,6 +67,7 @@ gives_back() { # window, its name, requests
     name="$2"
     shift 2
     own="$(looks "$window")"
+    own_place="$(place "$window")"
     for request in "$@"; do
         echo "== $manager, $name: $request"
         activate "$window"
@@ -66,6 +81,7 @@ gives_back() { # window, its name, requests
         sleep 1
         running
         in_own_state || fail "$name did not stay $own after $request"
+        in_own_place || fail "$name is at $(place "$window")after $request, not near $own_place"
     done
 }
 
@@ -135,7 +151,6 @@ for manager in $managers; do
     xdotool key ctrl+q
     wait_for 10 gone "$app" || fail "Ctrl+Q did not end the program under $manager"
     grep -q '^Gametype=3' "$scratch/run/tarvelix.ini" || fail "the settings were not written"
-    kill "$wm"
-    wait "$wm" 2>/dev/null || true
+    end "$wm"
 done
 echo "PASS: under$managers every window gave back every maximise and fullscreen, off the task bar"
