@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 namespace {
 constexpr Qt::WindowStates Filling = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -134,13 +135,9 @@ void OwnSize::BackToOwnSize() const {
 void OwnSize::Settled() {
     if (held_ || !Fixed() || !window_->isVisible() || window_->size() != window_->minimumSize())
         return;
-    if (returning_ && placed_ && window_->pos() != place_) {
-        returning_ = false;
-        window_->move(place_);
-        return;
-    }
-    // Moved in the normal state by the user or the window manager: its place from now on.
-    returning_ = false;
-    place_ = window_->pos();
-    placed_ = true;
+    const bool returning = std::exchange(returning_, false);
+    if (returning && place_ && window_->pos() != *place_)
+        window_->move(*place_);
+    else // moved in the normal state by the user or the window manager: its place from now on
+        place_ = window_->pos();
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <optional>
 
 class QTimer;
 class QWidget;
@@ -65,7 +66,6 @@ class OwnSize : public QObject {
     // X11 only: where the window last settled in the normal state at its own size, and
     // whether it is yet to go back there after a state.
     QTimer* settle_ = nullptr;
-    QPoint place_;
-    bool placed_ = false;
+    std::optional<QPoint> place_;
     bool returning_ = false;
 };
