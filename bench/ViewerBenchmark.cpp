@@ -17,7 +17,7 @@
 //   (h) the resident memory a copy of 87 MB of lines takes while the program holds the
 //       clipboard, and at its peak while it is made.
 //   (i) what a look at the unchanged file costs, which the viewer takes every
-//       ResultView::WatchMilliseconds.
+//       WatchedLines::WatchMilliseconds.
 // The scratch folder is removed at the end. Figures are printed, nothing is asserted.
 //
 // Usage: viewer_benchmark [file]. With a file named, the large file is kept there between
@@ -37,6 +37,8 @@
 #include "viewer/ResultLines.h"
 #include "viewer/ResultView.h"
 #include "viewer/ResultViewer.h"
+#include "viewer/TimeSlices.h"
+#include "viewer/WatchedLines.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -140,7 +142,7 @@ double Milliseconds(const QElapsedTimer& clock) {
 // Opens the file and counts all of it, in the window's step size.
 void CountAll(ResultLines& lines, const QString& path) {
     lines.Open(path);
-    while (!lines.IndexStep(ResultView::StepBytes)) {
+    while (!lines.IndexStep(TimeSlices::StepBytes)) {
     }
 }
 
@@ -243,7 +245,7 @@ double FindInViewer(ResultViewer* viewer, const QString& text, QString& said) {
     QElapsedTimer clock;
     clock.start();
     QTest::keyClick(field, Qt::Key_Return);
-    while (view->Finding())
+    while (viewer->Lines().Finding())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     viewer->repaint();
     const double time = Milliseconds(clock);
@@ -311,9 +313,9 @@ void Run(const fs::path& file) {
     const double firstScreen = Milliseconds(clock);
     if (view->ShownLines().isEmpty() || !view->ShownLines().first().startsWith("Тип игры"))
         throw std::runtime_error("the first screen is not the file's first lines");
-    const bool countedAtFirstScreen = view->Counted();
+    const bool countedAtFirstScreen = viewer->Lines().Counted();
     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-    while (!(view->Counted() && view->CurrentLine() == lines - 1))
+    while (!(viewer->Lines().Counted() && view->CurrentLine() == lines - 1))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     view->viewport()->repaint();
     const double lastLineShown = Milliseconds(clock);
@@ -428,8 +430,8 @@ void Run(const fs::path& file) {
                 static_cast<double>(peakCopy - residentBeforeCopy) / 1024.0);
     std::printf("(i) a look at the unchanged file: %.1f us, %.4f %% of a core at one look every "
                 "%d ms; at /proc/self/limits: %.1f us\n",
-                look, look / (ResultView::WatchMilliseconds * 1e3) * 100,
-                ResultView::WatchMilliseconds, procLook);
+                look, look / (WatchedLines::WatchMilliseconds * 1e3) * 100,
+                WatchedLines::WatchMilliseconds, procLook);
 }
 
 } // namespace

@@ -37,12 +37,15 @@ FindBar::FindBar(ResultView* view, const InterfaceLanguage& language, QWidget* p
 
     connect(next_, &QToolButton::clicked, this, &FindBar::FindNext);
     connect(previous_, &QToolButton::clicked, this, &FindBar::FindPrevious);
-    connect(view_, &ResultView::FindProgress, this, [this](double done) {
+    connect(&view_->Lines(), &WatchedLines::FindProgress, this, [this](double done) {
         percent_ = static_cast<int>(std::floor(done * 100));
         if (searching_.elapsed() >= ProgressAfterMilliseconds)
             Say(Said::Searching);
     });
-    connect(view_, &ResultView::FindEnded, this, &FindBar::Ended);
+    connect(&view_->Lines(), &WatchedLines::FindEnded, this,
+            [this](LineSearch::State state, const LineSearch::Match& match) {
+                Ended(state, match.wrapped);
+            });
     ApplyTexts();
 }
 

@@ -34,9 +34,10 @@ GoToLineBar::GoToLineBar(ResultView* view, const InterfaceLanguage& language, QW
     range_->setBuddy(field_);
     layout_->insertWidget(0, range_);
 
-    connect(view_, &ResultView::LineCountChanged, this, &GoToLineBar::ShowRange);
-    connect(view_, &ResultView::GoToReached, this, &GoToLineBar::Close);
-    connect(view_, &ResultView::GoToPastTheEnd, this, [this] { Say(Said::PastTheEnd); });
+    const WatchedLines* lines = &view_->Lines();
+    connect(lines, &WatchedLines::CountChanged, this, &GoToLineBar::ShowRange);
+    connect(lines, &WatchedLines::GoToReached, this, &GoToLineBar::Close);
+    connect(lines, &WatchedLines::GoToPastTheEnd, this, [this] { Say(Said::PastTheEnd); });
     ApplyTexts();
 }
 
@@ -64,12 +65,12 @@ void GoToLineBar::ApplyTexts() {
 }
 
 void GoToLineBar::ShowRange() {
-    const int64_t count = view_->LineCount();
-    range_->setText(
-        count == 0 && view_->Counted()
-            ? NoLines.In(language_)
-            : Range.In(language_).arg(GroupedNumber(1, language_),
-                                      GroupedCount(count, view_->Counted(), language_)));
+    const WatchedLines& lines = view_->Lines();
+    const int64_t count = lines.LineCount();
+    range_->setText(count == 0 && lines.Counted()
+                        ? NoLines.In(language_)
+                        : Range.In(language_).arg(GroupedNumber(1, language_),
+                                                  GroupedCount(count, lines.Counted(), language_)));
     if (said_ == Said::PastTheEnd)
         Say(said_);
 }
@@ -85,21 +86,20 @@ void GoToLineBar::Enter(bool /*backwards*/) {
         return;
     }
     asked_ = *line;
-    switch (view_->GoToLine(*line - 1)) {
-    case ResultView::GoTo::Reached:
-        Close();
-        break;
-    case ResultView::GoTo::WhenCounted:
+    switch (view_->Lines().GoToLine(*line - 1)) {
+    case WatchedLines::GoTo::Reached:
+        break; // GoToReached has closed the bar
+    case WatchedLines::GoTo::WhenCounted:
         Say(Said::Waiting);
         break;
-    case ResultView::GoTo::PastTheEnd:
+    case WatchedLines::GoTo::PastTheEnd:
         Say(Said::PastTheEnd);
         break;
     }
 }
 
 void GoToLineBar::Stop() {
-    view_->CancelGoTo();
+    view_->Lines().CancelGoTo();
     Say(Said::Nothing);
 }
 

@@ -3,7 +3,6 @@
 #include "viewer/ResultViewAccessible.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -52,116 +51,63 @@ int64_t PaintedColumn(const QString& text, int64_t column) {
 }
 } // namespace
 
-ResultView::ResultView(QWidget* parent) : QAbstractScrollArea(parent) {
+ResultView::ResultView(WatchedLines& lines, QWidget* parent)
+    : QAbstractScrollArea(parent), lines_(lines) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
-    counting_.setSingleShot(true);
-    counting_.setInterval(0);
-    connect(&counting_, &QTimer::timeout, this, &ResultView::CountSlice);
-    watch_.setInterval(WatchMilliseconds);
-    connect(&watch_, &QTimer::timeout, this, &ResultView::Refresh);
-    connect(&finding_, &SearchSlices::Progress, this, &ResultView::FindProgress);
-    connect(&finding_, &SearchSlices::Ended, this, &ResultView::ShowMatch);
+    connect(&lines_, &WatchedLines::Reset, this, &ResultView::Reset);
+    connect(&lines_, &WatchedLines::CountChanged, this, &ResultView::Recounted);
+    // Columns found in the file as it was mean nothing in the new one.
+    connect(&lines_, &WatchedLines::StartedOver, this, [this] { mark_ = {}; });
+    connect(&lines_, &WatchedLines::FindEnded, this, &ResultView::ShowMatch);
+    connect(&lines_, &WatchedLines::GoToReached, this, &ResultView::CentreOn);
     ResultViewAccessible::Install();
 }
 
-void ResultView::Open(const QString& path) {
-    StopFind();
-    waitingLine_ = -1;
-    keepPlace_ = checkPlace_ = false;
-    lines_.Open(path);
+// Another file, or none: from its first line, which becomes the current one.
+void ResultView::Reset() {
+    mark_ = {};
     top_ = current_ = anchor_ = 0;
     follow_ = {};
     horizontalScrollBar()->setValue(0);
     firstColumn_ = 0;
-    // The first screen at once, before the window shows; the rest between the window's events.
-    lines_.IndexStep(StepBytes);
-    Sync();
-    if (!lines_.Counted())
-        counting_.start();
-    watch_.start();
-}
-
-void ResultView::Close() {
-    StopFind();
-    waitingLine_ = -1;
-    keepPlace_ = checkPlace_ = false;
-    counting_.stop();
-    watch_.stop();
-    lines_.Close();
-    top_ = current_ = anchor_ = 0;
-    follow_ = {};
     rows_.clear();
-}
-
-void ResultView::Refresh() {
-    if (lines_.Path().isEmpty())
-        return;
-    const ResultLines::Change change = lines_.Refresh();
-    if (change == ResultLines::Change::None)
-        return;
-    // Offsets found in the file as it was mean nothing in the new one.
-    if (change == ResultLines::Change::StartedOver) {
-        mark_ = {};
-        if (finding_.Running()) {
-            finding_.Stop();
-            emit FindEnded(LineSearch::State::FileChanged, false);
-        }
-    }
-    if (!lines_.Counted())
-        counting_.start();
-    Sync();
-}
-
-// Counts for at most a slice of time, then lets the window's events in before the next.
-void ResultView::CountSlice() {
-    QElapsedTimer clock;
-    clock.start();
-    while (!lines_.IndexStep(StepBytes) && clock.elapsed() < SliceMilliseconds) {
-    }
-    Sync();
-    if (!lines_.Counted())
-        counting_.start();
+    viewport()->update();
 }
 
 // After the count went on or started over: the scroll bars, and the lines on screen read
-// anew. Positions past the lines counted so far are kept until the count ends, so a file
-// counted anew after a change keeps its place as far as it still reaches.
-void ResultView::Sync() {
+// anew. Positions past the lines counted so far are kept as long as WatchedLines says, so a
+// file counted anew after a change keeps its place as far as it still reaches.
+void ResultView::Recounted() {
     const int64_t count = LineCount();
     const int64_t current = current_;
     const int64_t anchor = anchor_;
-    const bool scroll = follow_.on && follow_.scroll;
-    if (follow_.on && count > 0) {
+    const bool following = lines_.Following();
+    if (following && count > 0) {
         current_ = count - 1;
         if (!follow_.extend)
             anchor_ = current_;
     }
-    if (lines_.Counted() && !keepPlace_) {
-        follow_ = {};
-        // A run that has ended with a file too short for the place starts from line 1.
-        if (checkPlace_ && current_ >= count)
-            current_ = anchor_ = top_ = 0;
-        checkPlace_ = false;
+    switch (lines_.PlaceOf(current_)) {
+    case WatchedLines::Place::Kept:
+        break;
+    case WatchedLines::Place::FromTheStart:
+        current_ = anchor_ = top_ = 0;
+        break;
+    case WatchedLines::Place::WithinTheFile: {
         const int64_t last = std::max<int64_t>(count - 1, 0);
         current_ = std::min(current_, last);
         anchor_ = std::min(anchor_, last);
+        break;
+    }
     }
     UpdateScrollBars();
-    if (scroll)
+    if (following && follow_.scroll)
         KeepVisible(current_);
-    if (waitingLine_ >= 0 && waitingLine_ < count) {
-        CentreOn(std::exchange(waitingLine_, -1));
-        emit GoToReached();
-    } else if (waitingLine_ >= 0 && lines_.Counted() && !keepPlace_) {
-        waitingLine_ = -1;
-        emit GoToPastTheEnd();
-    }
     FillRows();
     viewport()->update();
     Moved(current, anchor);
-    emit LineCountChanged();
 }
 
 int ResultView::LineHeight() const {
@@ -185,7 +131,7 @@ int ResultView::GutterWidth() const {
 void ResultView::UpdateScrollBars() {
     const int64_t maxTop = std::max<int64_t>(LineCount() - RowsPerPage(), 0);
     scale_ = maxTop / INT_MAX + 1;
-    top_ = std::max<int64_t>(lines_.Counted() && !keepPlace_ ? std::min(top_, maxTop) : top_, 0);
+    top_ = std::max<int64_t>(lines_.Settled() ? std::min(top_, maxTop) : top_, 0);
     settingScroll_ = true;
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, static_cast<int>(maxTop / scale_));
@@ -225,9 +171,6 @@ void ResultView::FillRows() {
             widest_ = std::max(widest_, static_cast<int>(rows_.back().size()));
     }
     UpdateHorizontalBar();
-    // A read that found the file changed: look at it now rather than at the next watch.
-    if (lines_.Stale())
-        QTimer::singleShot(0, this, &ResultView::Refresh);
 }
 
 void ResultView::ScrollTo(int64_t top) {
@@ -257,7 +200,7 @@ void ResultView::scrollContentsBy(int, int) {
 }
 
 void ResultView::MoveTo(int64_t line, bool extend) {
-    follow_ = {};
+    lines_.StopFollowing();
     if (LineCount() == 0)
         return;
     const int64_t current = current_;
@@ -272,7 +215,7 @@ void ResultView::MoveTo(int64_t line, bool extend) {
 
 // The line current and alone selected, with as many lines above it on screen as below.
 void ResultView::CentreOn(int64_t line) {
-    follow_ = {};
+    lines_.StopFollowing();
     const int64_t current = current_;
     const int64_t anchor = anchor_;
     current_ = anchor_ = line;
@@ -303,7 +246,8 @@ void ResultView::SelectLines(int64_t anchor, int64_t current) {
 void ResultView::GoToEnd(bool extend, bool scroll) {
     const int64_t current = current_;
     const int64_t anchor = anchor_;
-    follow_ = {!lines_.Counted(), extend, scroll};
+    lines_.FollowCount();
+    follow_ = {extend, scroll};
     if (LineCount() > 0) {
         current_ = LineCount() - 1;
         if (!extend)
@@ -326,8 +270,6 @@ void ResultView::Copy() {
         text = lines_.CopyUtf8(SelectionFirst(), SelectionLast(), MaxCopyBytes);
     if (!text) {
         emit CopyRefused(tooLarge ? CopyRefusal::TooLarge : CopyRefusal::FileChanged);
-        if (lines_.Stale())
-            QTimer::singleShot(0, this, &ResultView::Refresh);
         return;
     }
     // As UTF-8 bytes, which the clipboard hands to other programs as they are: the text is
@@ -342,11 +284,11 @@ void ResultView::Copy() {
 void ResultView::Find(const QString& text, LineSearch::Direction direction) {
     mark_ = {};
     viewport()->update();
-    finding_.Start(text, current_, direction);
+    lines_.Find(text, current_, direction);
 }
 
 void ResultView::StopFind() {
-    finding_.Stop();
+    lines_.StopFind();
     if (mark_.line >= 0) {
         mark_ = {};
         viewport()->update();
@@ -365,32 +307,6 @@ void ResultView::ShowMatch(LineSearch::State state, const LineSearch::Match& mat
         QScrollBar* bar = horizontalScrollBar();
         if (mark_.from < bar->value() || mark_.to > bar->value() + columns)
             bar->setValue(static_cast<int>(std::max<int64_t>(mark_.from - columns / 4, 0)));
-    }
-    emit FindEnded(state, match.wrapped);
-}
-
-ResultView::GoTo ResultView::GoToLine(int64_t line) {
-    waitingLine_ = -1;
-    if (line < LineCount()) {
-        CentreOn(line);
-        return GoTo::Reached;
-    }
-    if (lines_.Counted() && !keepPlace_)
-        return GoTo::PastTheEnd;
-    waitingLine_ = line;
-    return GoTo::WhenCounted;
-}
-
-void ResultView::KeepPlace(bool keep) {
-    keepPlace_ = keep;
-    checkPlace_ = !keep;
-    Refresh();
-    if (!keep) {
-        // What the run left, on screen at once, as when the file is opened.
-        lines_.IndexStep(StepBytes);
-        if (!lines_.Counted())
-            counting_.start();
-        Sync();
     }
 }
 
@@ -417,7 +333,8 @@ void ResultView::keyPressEvent(QKeyEvent* event) {
         const int64_t current = current_;
         const int64_t anchor = anchor_;
         anchor_ = 0;
-        follow_ = {!lines_.Counted(), true, false};
+        lines_.FollowCount();
+        follow_ = {true, false};
         current_ = std::max<int64_t>(LineCount() - 1, 0);
         viewport()->update();
         Moved(current, anchor);

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "viewer/LineSearch.h"
-#include "viewer/ResultLines.h"
-#include "viewer/SearchSlices.h"
+#include "viewer/WatchedLines.h"
 
 #include <QAbstractScrollArea>
 #include <QRect>
 #include <QStringList>
-#include <QTimer>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -18,38 +17,24 @@ class QPainter;
 // current line and a selection of whole lines that can be copied. Only the lines on screen
 // are read and painted, so a file of gigabytes scrolls as a small one does.
 //
-// The file is counted in slices of at most SliceMilliseconds between the window's events;
-// lines are reachable as soon as they are counted. Ctrl+End before the count ends goes to
-// the last line counted and keeps going down with the count until it ends. The file is
-// looked at again every WatchMilliseconds, and at once when a read finds it changed.
-//
-// A text is found, and a line gone to, the same way: between the window's events, as far as
-// the count has gone, and a line not counted yet is gone to as soon as it is. A screen reader
-// reads the lines around the current one as text, with the current line at the caret
-// (ResultViewAccessible).
+// The lines, their count and what is found in them are WatchedLines', which the view follows:
+// it paints, and takes keys and the mouse. A file that changes keeps the current line and the
+// selection where they were, as far as the file still reaches; Ctrl+End before the count
+// ends goes to the last line counted and keeps going down with the count until it ends. A
+// screen reader reads the lines around the current one as text, with the current line at the
+// caret (ResultViewAccessible).
 class ResultView : public QAbstractScrollArea {
     Q_OBJECT
 
   public:
-    static constexpr int SliceMilliseconds = 25;
-    static constexpr size_t StepBytes = size_t{1} << 20;
-    static constexpr int WatchMilliseconds = 500;
     // More than this much of the file is not put on the clipboard: it would take several
     // times as much memory, twice over in the program that pastes it.
     static constexpr size_t MaxCopyBytes = size_t{128} << 20;
 
-    explicit ResultView(QWidget* parent = nullptr);
+    explicit ResultView(WatchedLines& lines, QWidget* parent = nullptr);
 
-    // Shows the file from its first line, which becomes the current one.
-    void Open(const QString& path);
-    // Lets the file go.
-    void Close();
-    // Looks at the file again: a file that grew is counted on, a changed one anew; the
-    // current line and the selection stay where they were, as far as the file still reaches.
-    void Refresh();
-
+    WatchedLines& Lines() const { return lines_; }
     int64_t LineCount() const { return lines_.LineCount(); }
-    bool Counted() const { return lines_.Counted(); }
     int64_t CurrentLine() const { return current_; }
     int64_t TopLine() const { return top_; }
     int64_t SelectionFirst() const { return std::min(anchor_, current_); }
@@ -63,24 +48,10 @@ class ResultView : public QAbstractScrollArea {
 
     // Looks for `text` from the line after the current one (or before it, going up), round
     // the file. A match becomes the current line, selected, in the middle of the view, with
-    // the matched characters marked.
+    // the matched characters marked; so does a line that WatchedLines::GoToLine() reaches.
     void Find(const QString& text, LineSearch::Direction direction);
     // Stops a search that goes on, and takes the mark of the last match away.
     void StopFind();
-    bool Finding() const { return finding_.Running(); }
-
-    enum class GoTo { Reached, WhenCounted, PastTheEnd };
-    // Makes line `line` (from 0) the current one, selected and in the middle of the view.
-    // A line that the count has not reached yet is gone to once it has; past the end of a
-    // counted file it is refused.
-    GoTo GoToLine(int64_t line);
-    // Forgets a line that waits for the count.
-    void CancelGoTo() { waitingLine_ = -1; }
-
-    // While a run writes the file: the current line and the view stay where they are, past
-    // the lines written so far too, until the run writes them; when the run ends, a place
-    // that the finished file does not reach goes back to line 1.
-    void KeepPlace(bool keep);
 
     // The text of line `line` as the file has it, for a screen reader: without its line end,
     // tabs as tabs, at most the shown part of a long line.
@@ -93,21 +64,12 @@ class ResultView : public QAbstractScrollArea {
     void SelectLines(int64_t anchor, int64_t current);
 
   signals:
-    // The count went on, ended or started over.
-    void LineCountChanged();
     // The current line or the selection moved.
     void SelectionChanged();
     // The selected lines are on the clipboard.
     void Copied(int64_t lines);
     // Copying was refused, and why; the clipboard keeps what it had.
     void CopyRefused(ResultView::CopyRefusal why);
-    // A search that has lasted: how much of the file it has looked through, 0 to 1.
-    void FindProgress(double done);
-    // A search ended by itself; on Found the match is the current line.
-    void FindEnded(LineSearch::State state, bool wrapped);
-    // A line that waited for the count: reached, or past the end of the counted file.
-    void GoToReached();
-    void GoToPastTheEnd();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -120,8 +82,8 @@ class ResultView : public QAbstractScrollArea {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    void CountSlice();
-    void Sync();
+    void Reset();
+    void Recounted();
     void MoveTo(int64_t line, bool extend);
     void CentreOn(int64_t line);
     void ShowMatch(LineSearch::State state, const LineSearch::Match& match);
@@ -140,25 +102,22 @@ class ResultView : public QAbstractScrollArea {
     int CharWidth() const;
     int GutterWidth() const;
 
-    ResultLines lines_;
-    QTimer counting_;
-    QTimer watch_;
+    WatchedLines& lines_;
     int64_t top_ = 0;     // the first line on screen
     int64_t current_ = 0; // the line the keys move
     int64_t anchor_ = 0;  // the other end of the selection
     int firstColumn_ = 0; // the first column on screen
     int64_t scale_ = 1;   // lines per step of the scroll bar, for files of billions of lines
-    // Ctrl+End, or Ctrl+A, before the count ended: the current line goes down with the
-    // count until it ends, extending the selection or not, keeping itself on screen or not.
+    // Ctrl+End, or Ctrl+A, before the count ended: while the current line goes down with the
+    // count (WatchedLines::Following), it extends the selection or not, keeps itself on screen
+    // or not.
     struct Follow {
-        bool on = false;
         bool extend = false;
         bool scroll = false;
     } follow_;
     int widest_ = 0; // the most columns of a line in the rows above the horizontal bar
     bool settingScroll_ = false;
     QStringList rows_;
-    SearchSlices finding_{lines_};
     // The characters of the last match, marked until the search starts again or stops, as
     // the columns they are painted in.
     struct Mark {
@@ -166,7 +125,4 @@ class ResultView : public QAbstractScrollArea {
         int64_t from = 0;
         int64_t to = 0;
     } mark_;
-    int64_t waitingLine_ = -1; // a line to go to once the count reaches it
-    bool keepPlace_ = false;   // a run writes the file
-    bool checkPlace_ = false;  // the run has ended: see that the place is in the file
 };

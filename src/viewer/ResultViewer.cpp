@@ -26,7 +26,7 @@ constexpr Bilingual OpenInEditor{"Открыть в текстовом реда�
 constexpr Bilingual ShowInFolder{"Показать в папке", "Show in folder"};
 constexpr Bilingual FindNext{"Найти следующее", "Find next"};
 constexpr Bilingual FindPrevious{"Найти предыдущее", "Find previous"};
-constexpr Bilingual Lines{"Строк: %1", "Lines: %1"};          // %1 the number of lines
+constexpr Bilingual LineCount{"Строк: %1", "Lines: %1"};      // %1 the number of lines
 constexpr Bilingual Selected{"Выделено: %1", "Selected: %1"}; // %1 the lines selected
 constexpr Bilingual Copied{"Скопировано строк: %1", "Lines copied: %1"};
 constexpr Bilingual TooLarge{"Не скопировано: больше 128 МиБ буфер обмена не примет",
@@ -49,7 +49,7 @@ QString WithKeys(const QString& text, const QList<QKeySequence>& keys) {
 } // namespace
 
 ResultViewer::ResultViewer(PlatformServices& services, const InterfaceLanguage& language,
-                           QWidget* owner)
+                           QWidget* owner, const WatchedLines::Sizes& sizes)
     : QWidget(owner, Qt::Window), services_(services), language_(language) {
     setObjectName(QStringLiteral("ResultViewer"));
     resize(640, 480);
@@ -58,7 +58,8 @@ ResultViewer::ResultViewer(PlatformServices& services, const InterfaceLanguage& 
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(QStringLiteral("ViewerToolBar"));
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    view_ = new ResultView(this);
+    lines_ = new WatchedLines(sizes, this);
+    view_ = new ResultView(*lines_, this);
     view_->setObjectName(QStringLiteral("ResultView"));
     setFocusProxy(view_);
     findBar_ = new FindBar(view_, language_, this);
@@ -137,7 +138,7 @@ void ResultViewer::CreateStatusBar() {
     message_ = label("MessageLabel");
     layout()->addWidget(statusBar);
 
-    connect(view_, &ResultView::LineCountChanged, this, [this] {
+    connect(lines_, &WatchedLines::CountChanged, this, [this] {
         ShowLineCount();
         ShowIncomplete();
     });
@@ -161,7 +162,7 @@ void ResultViewer::Open(const QString& path) {
     path_ = path;
     setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + AppTitle());
     view_->setAccessibleName(QFileInfo(path).fileName());
-    view_->Open(path);
+    lines_->Open(path);
     lastCopy_ = {};
     ApplyTexts();
     BringToFront();
@@ -180,7 +181,7 @@ void ResultViewer::RunStarted(const QString& path) {
     if (path == unfinishedPath_)
         unfinishedPath_.clear();
     if (Shows(path))
-        view_->KeepPlace(true);
+        lines_->KeepPlace(true);
     ShowIncomplete();
 }
 
@@ -192,7 +193,7 @@ void ResultViewer::RunEnded(const QString& path, RunEnd end, int64_t lines) {
     }
     if (!Shows(path))
         return;
-    view_->KeepPlace(false);
+    lines_->KeepPlace(false);
     ShowIncomplete();
     if (end == RunEnd::Finished)
         BringToFront();
@@ -232,15 +233,15 @@ void ResultViewer::ShowLastCopy() {
 }
 
 void ResultViewer::ShowLineCount() {
-    const QString text =
-        Lines.In(language_).arg(GroupedCount(view_->LineCount(), view_->Counted(), language_));
+    const QString text = LineCount.In(language_).arg(
+        GroupedCount(lines_->LineCount(), lines_->Counted(), language_));
     lineCount_->setText(text);
     view_->setAccessibleDescription(text);
 }
 
 void ResultViewer::ShowSelection() {
     const int64_t lines = view_->SelectionLast() - view_->SelectionFirst() + 1;
-    selection_->setText(view_->LineCount() == 0
+    selection_->setText(lines_->LineCount() == 0
                             ? QString()
                             : Selected.In(language_).arg(GroupedNumber(lines, language_)));
 }
@@ -252,7 +253,7 @@ void ResultViewer::ShowIncomplete() {
     }
     const Bilingual& text = unfinishedBy_ == RunEnd::Failed ? Failed : Stopped;
     incomplete_->setText(
-        text.In(language_).arg(GroupedCount(view_->LineCount(), view_->Counted(), language_),
+        text.In(language_).arg(GroupedCount(lines_->LineCount(), lines_->Counted(), language_),
                                GroupedNumber(wholeLines_, language_)));
 }
 
@@ -277,7 +278,7 @@ void ResultViewer::showEvent(QShowEvent* event) {
 void ResultViewer::closeEvent(QCloseEvent* event) {
     findBar_->Close();
     goToBar_->Close();
-    view_->Close(); // a closed viewer holds neither the file nor its index
+    lines_->Close(); // a closed viewer holds neither the file nor its index
     event->accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "shared/InterfaceLanguage.h"
 #include "viewer/ResultView.h"
+#include "viewer/WatchedLines.h"
 
 #include <QString>
 #include <QWidget>
@@ -30,12 +31,15 @@ class ResultViewer : public QWidget {
     Q_OBJECT
 
   public:
-    ResultViewer(PlatformServices& services, const InterfaceLanguage& language, QWidget* owner);
+    // `sizes` cut up the file for the reader and its slices; tests give small ones.
+    ResultViewer(PlatformServices& services, const InterfaceLanguage& language, QWidget* owner,
+                 const WatchedLines::Sizes& sizes = {});
 
     // Shows `path` from its first line, in front, with the focus in the lines.
     void Open(const QString& path);
     const QString& Path() const { return path_; }
     ResultView* View() const { return view_; }
+    WatchedLines& Lines() const { return *lines_; }
     // Whether it is open on `path`.
     bool Shows(const QString& path) const { return isVisible() && path == path_; }
 
@@ -68,6 +72,7 @@ class ResultViewer : public QWidget {
     PlatformServices& services_;
     const InterfaceLanguage& language_;
     QString path_;
+    WatchedLines* lines_ = nullptr;
     ResultView* view_ = nullptr;
     FindBar* findBar_ = nullptr;
     GoToLineBar* goToBar_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "viewer/ResultView.h"
 #include "viewer/ResultViewer.h"
+#include "viewer/WatchedLines.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,7 +30,7 @@ inline bool Activate(ResultViewer* viewer) {
 }
 
 inline void WaitForCount(ResultView* view) {
-    QTRY_VERIFY_WITH_TIMEOUT(view->Counted(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(view->Lines().Counted(), 20000);
 }
 
 inline QString Clipboard() {

@@ -67,7 +67,7 @@ class FindAndGoToTest : public QObject {
         OpenOn(ShortLines(3, "\r\n"));
         WriteWholeFile(window_->folder.Path() / "large.txt", NumberedLines(2000000));
         OpenViewer(*window_->form, window_->folder.FilePath("large.txt"));
-        QVERIFY(!view_->Counted());
+        QVERIFY(!viewer_->Lines().Counted());
     }
     QLineEdit* Field(const char* name) const { return viewer_->findChild<QLineEdit*>(name); }
     QWidget* Bar(const char* name) const { return viewer_->findChild<QWidget*>(name); }
@@ -140,7 +140,7 @@ class FindAndGoToTest : public QObject {
         Enter(field, text);
         for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
             Do(field, key);
-            QTRY_VERIFY(!view_->Finding());
+            QTRY_VERIFY(!viewer_->Lines().Finding());
         }
         VerifyCentred(view_, current);
         QCOMPARE(Label(viewer_, "FindFeedback"), said);
@@ -166,14 +166,14 @@ class FindAndGoToTest : public QObject {
         QLineEdit* field = Field("FindField");
         QTest::keyClicks(field, "nowhere");
         Do(field, "Return");
-        QVERIFY(view_->Finding());
+        QVERIFY(viewer_->Lines().Finding());
         if (how == "type")
             QTest::keyClicks(field, "!");
         else if (how == "escape")
             Do(field, "Escape");
         else
             viewer_->close();
-        QVERIFY(!view_->Finding());
+        QVERIFY(!viewer_->Lines().Finding());
         QTest::qWait(100);
         QCOMPARE(Label(viewer_, "FindFeedback"), QString());
         QCOMPARE(view_->CurrentLine(), 0);

@@ -8,6 +8,7 @@
 #include "support/ViewerSteps.h"
 #include "support/WindowFixture.h"
 #include "viewer/ResultView.h"
+#include "viewer/WatchedLines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,7 +196,8 @@ class ResultViewerTest : public QObject {
 
         ResultViewer* viewer = OpenViewer(form, window.folder.FilePath("large.txt"));
         ResultView* view = viewer->View();
-        QVERIFY(!view->Counted()); // only the first screen is counted before the window shows
+        // Only the first screen is counted before the window shows.
+        QVERIFY(!viewer->Lines().Counted());
         QCOMPARE(view->ShownLines().first(), LargeLine(0));
         QVERIFY(LineCountText(viewer).endsWith(QChar(0x2026)));
 
@@ -251,7 +253,7 @@ class ResultViewerTest : public QObject {
         EventCounter paints(view->viewport(), QEvent::Paint);
         QTest::qWait(1000);
         const int settled = resizes.Count() + paints.Count();
-        QTest::qWait(2 * ResultView::WatchMilliseconds + 500);
+        QTest::qWait(2 * WatchedLines::WatchMilliseconds + 500);
         QCOMPARE(resizes.Count() + paints.Count(), settled);
         QCOMPARE(view->ShownLines().value(row).size(), 300);
 

@@ -89,7 +89,7 @@ class ViewerAccessibilityTest : public QObject {
             Do(view, find ? "Ctrl+F" : "Ctrl+G");
             QTest::keyClicks(QApplication::focusWidget(), move.mid(5));
             Do(QApplication::focusWidget(), "Return");
-            QTRY_VERIFY(!view->Finding());
+            QTRY_VERIFY(!view->Lines().Finding());
         } else {
             Do(view, move);
         }
