@@ -23,6 +23,15 @@ inline ResultViewer* OpenViewer(TForm1& form, const QString& path) {
     return form.Viewer;
 }
 
+// The same with a viewer that cuts the file up by `sizes`, made before ToolButton2, which then
+// opens that one.
+inline ResultViewer* OpenViewer(TForm1& form, PlatformServices& services, const QString& path,
+                                const WatchedLines::Sizes& sizes) {
+    if (!form.Viewer)
+        form.Viewer = new ResultViewer(services, form.State.Language, &form, sizes);
+    return OpenViewer(form, path);
+}
+
 // The viewer in front and active, so its keys reach it.
 inline bool Activate(ResultViewer* viewer) {
     viewer->activateWindow();

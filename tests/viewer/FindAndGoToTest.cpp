@@ -4,6 +4,7 @@
 
 #include "shared/Windows1251.h"
 #include "support/NumberedLines.h"
+#include "support/SmallSizes.h"
 #include "support/ViewerSteps.h"
 #include "support/WindowFixture.h"
 
@@ -51,21 +52,22 @@ class FindAndGoToTest : public QObject {
     ResultView* view_ = nullptr;
 
     // A viewer on `bytes`, small enough that 100 lines do not fit, and active; the count may
-    // still go on.
+    // still go on. Its marks, steps and slices are small, so a file of 100 KB is large to it.
     void OpenOn(const std::string& bytes) {
         window_.emplace(); // the last one gone first: one entered folder at a time
         TForm1& form = window_->Open();
         WriteWholeFile(window_->folder.Path() / "lines.txt", bytes);
-        viewer_ = OpenViewer(form, window_->folder.FilePath("lines.txt"));
+        viewer_ =
+            OpenViewer(form, window_->services, window_->folder.FilePath("lines.txt"), SmallSizes);
         view_ = viewer_->View();
         viewer_->resize(400, 300);
         QVERIFY(Activate(viewer_));
     }
-    // Then a file of 2,000,000 lines in the same viewer, active already, so that its keys
-    // work before the count of the lines has ended.
+    // Then a file of 6,000 lines in the same viewer, active already, so that its keys work
+    // before the count of the lines has ended.
     void OpenLarge() {
         OpenOn(ShortLines(3, "\r\n"));
-        WriteWholeFile(window_->folder.Path() / "large.txt", NumberedLines(2000000));
+        WriteWholeFile(window_->folder.Path() / "large.txt", NumberedLines(6000));
         OpenViewer(*window_->form, window_->folder.FilePath("large.txt"));
         QVERIFY(!viewer_->Lines().Counted());
     }
@@ -233,13 +235,12 @@ class FindAndGoToTest : public QObject {
         QTest::newRow("counted by then") << "20" << 20 << ""
                                          << "";
         QTest::newRow("the last line")
-            << "2000000" << 2000000
-            << "Строка 2\u00A0000\u00A0000 ещё не подсчитана: переход, как только дойдёт счёт"
+            << "6000" << 6000
+            << "Строка 6\u00A0000 ещё не подсчитана: переход, как только дойдёт счёт"
             << "";
         QTest::newRow("past the end")
-            << "2000001" << 1
-            << "Строка 2\u00A0000\u00A0001 ещё не подсчитана: переход, как только дойдёт счёт"
-            << "Нет такой строки: последняя — 2\u00A0000\u00A0000";
+            << "6001" << 1 << "Строка 6\u00A0001 ещё не подсчитана: переход, как только дойдёт счёт"
+            << "Нет такой строки: последняя — 6\u00A0000";
     }
     void goesToALineOnceItIsCounted() {
         QFETCH(QString, typed);
@@ -255,7 +256,7 @@ class FindAndGoToTest : public QObject {
         QCOMPARE(Label(viewer_, "GoToFeedback"), waiting);
         WaitForCount(view_);
         QTRY_COMPARE(Label(viewer_, "GoToFeedback"), said);
-        QCOMPARE(Label(viewer_, "GoToRange"), "Перейти к строке (1–2\u00A0000\u00A0000):");
+        QCOMPARE(Label(viewer_, "GoToRange"), "Перейти к строке (1–6\u00A0000):");
         VerifyCentred(view_, current);
         QCOMPARE(view_->ShownLines().at(current - 1 - view_->TopLine()),
                  QString::fromStdString(NumberedLine(current - 1)));

@@ -5,6 +5,7 @@
 #include "viewer/ResultViewer.h"
 #include "shared/Windows1251.h"
 #include "support/NumberedLines.h"
+#include "support/SmallSizes.h"
 #include "support/ViewerSteps.h"
 #include "support/WindowFixture.h"
 #include "viewer/ResultView.h"
@@ -186,32 +187,38 @@ class ResultViewerTest : public QObject {
                      QStringLiteral("line %1").arg(view->TopLine() + row + 1));
     }
 
-    // A file the size of a long run: the first lines show at once, and any line k shows at
-    // row k, near the start, at the marks of the count, in the middle and at the end.
+    // A file large to the viewer's reader (its marks, steps and slices as small as a file of
+    // gigabytes has them large): the first lines show at once, and any line k shows at row k,
+    // near the start, at the marks of the count, in the middle and at the end.
     void aLargeFileShowsEachLineAtItsRow() {
         WindowFixture window;
         TForm1& form = window.Open();
-        constexpr int64_t Lines = 2000000; // 34 MB, far more than the first step counts
+        constexpr int64_t Lines = 6000; // 100 KB, far more than the first step counts
+        WriteWholeFile(window.folder.Path() / "small.txt", ShortLines(3, "\r\n"));
         WriteWholeFile(window.folder.Path() / "large.txt", NumberedLines(Lines));
+        // Active on another file first, so that Ctrl+End comes before the count has ended.
+        ResultViewer* viewer =
+            OpenViewer(form, window.services, window.folder.FilePath("small.txt"), SmallSizes);
+        QVERIFY(Activate(viewer));
 
-        ResultViewer* viewer = OpenViewer(form, window.folder.FilePath("large.txt"));
+        OpenViewer(form, window.folder.FilePath("large.txt"));
         ResultView* view = viewer->View();
-        // Only the first screen is counted before the window shows.
-        QVERIFY(!viewer->Lines().Counted());
+        QVERIFY(!viewer->Lines().Counted()); // only the first screen is counted before it shows
         QCOMPARE(view->ShownLines().first(), LargeLine(0));
         QVERIFY(LineCountText(viewer).endsWith(QChar(0x2026)));
 
         // Ctrl+End before the count ends goes down with it to the very last line.
-        QVERIFY(Activate(viewer));
         Do(view, "Ctrl+End");
+        QVERIFY(!viewer->Lines().Counted());
         WaitForCount(view);
         QCOMPARE(view->LineCount(), Lines);
         QCOMPARE(view->CurrentLine(), Lines - 1);
         QCOMPARE(view->ShownLines().last(), LargeLine(Lines - 1));
-        QCOMPARE(LineCountText(viewer), "Строк: 2\u00A0000\u00A0000"); // grouped for reading
+        QCOMPARE(LineCountText(viewer), "Строк: 6\u00A0000"); // grouped for reading
 
         QScrollBar* bar = view->verticalScrollBar();
-        for (const int64_t top : {int64_t{4095}, int64_t{4096}, Lines / 2 + 1, int64_t{1}}) {
+        const int64_t mark = SmallSizes.linesPerMark;
+        for (const int64_t top : {mark - 1, mark, Lines / 2 + 1, int64_t{1}}) {
             bar->setValue(static_cast<int>(top));
             QCOMPARE(view->TopLine(), top);
             const QStringList shown = view->ShownLines();
