@@ -117,7 +117,8 @@ class FindAndGoToTest : public QObject {
                                        << ""
                                        << "Return" << 2 << "";
         QTest::newRow("10,000 characters")
-            << "" << QString("line 5 ").repeated(1429) << "Return" << 1 << "Не найдено";
+            << ""
+            << "paste:" + QString("line 5 ").repeated(1429) << "Return" << 1 << "Не найдено";
         QTest::newRow("a character Windows-1251 lacks") << ""
                                                         << "line 5 \u65E5"
                                                         << "Return" << 1 << "Не найдено";
@@ -181,28 +182,31 @@ class FindAndGoToTest : public QObject {
         QCOMPARE(view_->CurrentLine(), 0);
     }
 
-    // What Ctrl+G does with what is typed: a line of the file becomes the current one and the
-    // bar closes; anything else is refused in words, and the current line stays.
+    // What Ctrl+G does with what is typed: a line of the file becomes the current one, in the
+    // middle of the view, and the bar closes; anything else is refused in words, and the
+    // current line stays.
     void goesToALine_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("current"); // from 1
+        QTest::addColumn<bool>("reached"); // centred, the bar closed, the focus in the lines
+        QTest::addColumn<int>("current");  // from 1
         QTest::addColumn<QString>("said");
-        QTest::newRow("the first") << "1" << 1 << "";
-        QTest::newRow("the last") << "101" << 101 << "";
-        QTest::newRow("in the middle") << "50" << 50 << "";
-        QTest::newRow("in groups, as the status line shows it") << " 5 0 " << 50 << "";
-        QTest::newRow("past the end") << "102" << 7 << "Нет такой строки: последняя — 101";
+        QTest::newRow("the first") << "1" << true << 1 << "";
+        QTest::newRow("the last") << "101" << true << 101 << "";
+        QTest::newRow("in the middle") << "50" << true << 50 << "";
+        QTest::newRow("in groups, as the status line shows it") << " 5 0 " << true << 50 << "";
+        QTest::newRow("past the end") << "102" << false << 7 << "Нет такой строки: последняя — 101";
         QTest::newRow("far past the end")
-            << "99999999999999999999999" << 7 << "Нет такой строки: последняя — 101";
-        QTest::newRow("0") << "0" << 7 << "Строки считаются с 1";
-        QTest::newRow("nothing") << "" << 7 << "Номер строки пишется цифрами";
-        QTest::newRow("a word") << "пятьдесят" << 7 << "Номер строки пишется цифрами";
-        QTest::newRow("negative") << "-5" << 7 << "Номер строки пишется цифрами";
-        QTest::newRow("not whole") << "5.5" << 7 << "Номер строки пишется цифрами";
-        QTest::newRow("a line end pasted in") << "paste:5\n6" << 56 << "";
+            << "99999999999999999999999" << false << 7 << "Нет такой строки: последняя — 101";
+        QTest::newRow("0") << "0" << false << 7 << "Строки считаются с 1";
+        QTest::newRow("nothing") << "" << false << 7 << "Номер строки пишется цифрами";
+        QTest::newRow("a word") << "пятьдесят" << false << 7 << "Номер строки пишется цифрами";
+        QTest::newRow("negative") << "-5" << false << 7 << "Номер строки пишется цифрами";
+        QTest::newRow("not whole") << "5.5" << false << 7 << "Номер строки пишется цифрами";
+        QTest::newRow("a line end pasted in") << "paste:5\n6" << true << 56 << "";
     }
     void goesToALine() {
         QFETCH(QString, typed);
+        QFETCH(bool, reached);
         QFETCH(int, current);
         QFETCH(QString, said);
         OpenOn(ShortLines(101, "\r\n"));
@@ -215,14 +219,12 @@ class FindAndGoToTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), field);
         Enter(field, typed);
         Do(field, "Return");
-        if (said.isEmpty())
+        QCOMPARE(view_->CurrentLine() + 1, current);
+        if (reached)
             VerifyCentred(view_, current);
-        else
-            QCOMPARE(view_->CurrentLine() + 1, current);
         QCOMPARE(Label(viewer_, "GoToFeedback"), said);
-        QCOMPARE(Bar("GoToLineBar")->isVisible(), !said.isEmpty());
-        QCOMPARE(QApplication::focusWidget(),
-                 said.isEmpty() ? static_cast<QWidget*>(view_) : field);
+        QCOMPARE(Bar("GoToLineBar")->isVisible(), !reached);
+        QCOMPARE(QApplication::focusWidget(), reached ? static_cast<QWidget*>(view_) : field);
     }
 
     // While the file is counted: a line not counted yet is gone to once it is, and a line

@@ -56,6 +56,9 @@ class EventCounter : public QObject {
 QString LargeLine(int64_t k) {
     return QString::fromStdString(NumberedLine(k));
 }
+
+// Where the keys leave the first line on screen: anywhere that shows the current line.
+constexpr int CurrentOnScreen = -1;
 } // namespace
 
 class ResultViewerTest : public QObject {
@@ -121,42 +124,57 @@ class ResultViewerTest : public QObject {
     }
 
     // A list's keys and clicks on 100 numbered lines: where the current line ends up, what is
-    // selected (the copied text says it) and that the current line stays on screen.
+    // selected (the copied text says it) and where the view is: the keys keep the current line
+    // on screen, the wheel and Ctrl+A leave the view where they put it.
     void keysAndClicksSelectLines_data() {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<int>("current"); // from 1
         QTest::addColumn<QString>("copied");
-        QTest::newRow("opens on line 1") << "" << 1 << "line 1\n";
-        QTest::newRow("Down, Down, Up") << "Down Down Up" << 2 << "line 2\n";
+        QTest::addColumn<int>("top"); // the first line on screen, from 0
+        QTest::newRow("opens on line 1") << "" << 1 << "line 1\n" << CurrentOnScreen;
+        QTest::newRow("Down, Down, Up") << "Down Down Up" << 2 << "line 2\n" << CurrentOnScreen;
         QTest::newRow("Shift+Down extends")
-            << "Down Shift+Down Shift+Down" << 4 << "line 2\nline 3\nline 4\n";
+            << "Down Shift+Down Shift+Down" << 4 << "line 2\nline 3\nline 4\n"
+            << CurrentOnScreen;
         QTest::newRow("Shift+Up past the anchor turns round")
-            << "Down Down Shift+Down Shift+Up Shift+Up Shift+Up" << 1 << "line 1\nline 2\nline 3\n";
+            << "Down Down Shift+Down Shift+Up Shift+Up Shift+Up" << 1 << "line 1\nline 2\nline 3\n"
+            << CurrentOnScreen;
         QTest::newRow("a plain key drops the selection")
-            << "Shift+Down Shift+Down Down" << 4 << "line 4\n";
+            << "Shift+Down Shift+Down Down" << 4 << "line 4\n"
+            << CurrentOnScreen;
         QTest::newRow("Ctrl+End, Shift+Up")
-            << "Ctrl+End Shift+Up Shift+Up" << 98 << "line 98\nline 99\nline 100\n";
-        QTest::newRow("Ctrl+End, Ctrl+Home") << "Ctrl+End Ctrl+Home" << 1 << "line 1\n";
+            << "Ctrl+End Shift+Up Shift+Up" << 98 << "line 98\nline 99\nline 100\n"
+            << CurrentOnScreen;
+        QTest::newRow("Ctrl+End, Ctrl+Home") << "Ctrl+End Ctrl+Home" << 1 << "line 1\n"
+                                             << CurrentOnScreen;
         QTest::newRow("Shift+Ctrl+Home from the end selects all")
-            << "Ctrl+End Shift+Ctrl+Home" << 1 << QString::fromStdString(ShortLines(100, "\n"));
+            << "Ctrl+End Shift+Ctrl+Home" << 1 << QString::fromStdString(ShortLines(100, "\n"))
+            << CurrentOnScreen;
         QTest::newRow("Ctrl+A") << "Down Ctrl+A" << 100
-                                << QString::fromStdString(ShortLines(100, "\n"));
-        QTest::newRow("PgDn, PgUp come back") << "PgDown PgDown PgUp PgUp" << 1 << "line 1\n";
-        QTest::newRow("Up and PgUp stop at the first line") << "Up PgUp" << 1 << "line 1\n";
+                                << QString::fromStdString(ShortLines(100, "\n")) << 0;
+        QTest::newRow("PgDn, PgUp come back") << "PgDown PgDown PgUp PgUp" << 1 << "line 1\n"
+                                              << CurrentOnScreen;
+        QTest::newRow("Up and PgUp stop at the first line") << "Up PgUp" << 1 << "line 1\n"
+                                                            << CurrentOnScreen;
         QTest::newRow("Down and PgDn stop at the last line")
-            << "Ctrl+End Down PgDown" << 100 << "line 100\n";
-        QTest::newRow("a click") << "Click:4" << 5 << "line 5\n";
+            << "Ctrl+End Down PgDown" << 100 << "line 100\n"
+            << CurrentOnScreen;
+        QTest::newRow("a click") << "Click:4" << 5 << "line 5\n" << CurrentOnScreen;
         QTest::newRow("Shift+click extends")
-            << "Click:4 Shift+Click:1" << 2 << "line 2\nline 3\nline 4\nline 5\n";
+            << "Click:4 Shift+Click:1" << 2 << "line 2\nline 3\nline 4\nline 5\n"
+            << CurrentOnScreen;
         QTest::newRow("Shift+PgDn, Shift+PgUp")
-            << "Click:2 Shift+PgDown Shift+PgUp" << 3 << "line 3\n";
+            << "Click:2 Shift+PgDown Shift+PgUp" << 3 << "line 3\n"
+            << CurrentOnScreen;
         QTest::newRow("the wheel scrolls, the current line stays")
-            << "Down Wheel:-3" << 2 << "line 2\n";
+            << "Down Wheel:-3" << 2 << "line 2\n"
+            << 9;
     }
     void keysAndClicksSelectLines() {
         QFETCH(QString, steps);
         QFETCH(int, current);
         QFETCH(QString, copied);
+        QFETCH(int, top);
         WindowFixture window;
         TForm1& form = window.Open();
         WriteWholeFile(window.folder.Path() / "lines.txt", ShortLines(100, "\r\n"));
@@ -171,15 +189,11 @@ class ResultViewerTest : public QObject {
         QTest::keySequence(view, QKeySequence::Copy);
         QCOMPARE(view->CurrentLine() + 1, current);
         QCOMPARE(Clipboard(), copied);
-        // The keys keep the current line on screen; the wheel and Ctrl+A leave the view where
-        // it was.
-        if (steps.contains("Wheel")) {
-            QCOMPARE(view->TopLine(), 9);
-        } else if (steps.contains("Ctrl+A")) {
-            QCOMPARE(view->TopLine(), 0);
-        } else {
+        if (top == CurrentOnScreen) {
             QVERIFY(view->CurrentLine() >= view->TopLine());
             QVERIFY(view->CurrentLine() < view->TopLine() + view->ShownLines().size());
+        } else {
+            QCOMPARE(view->TopLine(), top);
         }
         // What is painted at a row is the line of that number.
         for (int row = 0; row < view->ShownLines().size(); ++row)
