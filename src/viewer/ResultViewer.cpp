@@ -29,8 +29,9 @@ constexpr Bilingual FindPrevious{"Найти предыдущее", "Find previo
 constexpr Bilingual LineCount{"Строк: %1", "Lines: %1"};      // %1 the number of lines
 constexpr Bilingual Selected{"Выделено: %1", "Selected: %1"}; // %1 the lines selected
 constexpr Bilingual Copied{"Скопировано строк: %1", "Lines copied: %1"};
-constexpr Bilingual TooLarge{"Не скопировано: больше 128 МиБ буфер обмена не примет",
-                             "Not copied: over 128 MiB is too much for the clipboard"};
+// %1 the most MiB the clipboard is given (ResultView::MaxCopyBytes)
+constexpr Bilingual TooLarge{"Не скопировано: больше %1 МиБ буфер обмена не примет",
+                             "Not copied: over %1 MiB is too much for the clipboard"};
 constexpr Bilingual FileChanged{"Не скопировано: файл изменился, выделите строки снова",
                                 "Not copied: the file changed; select the lines again"};
 // %1 the lines the file holds, %2 the lines of the whole file
@@ -226,8 +227,9 @@ void ResultViewer::ShowLastCopy() {
     if (const auto* lines = std::get_if<int64_t>(&lastCopy_))
         message_->setText(Copied.In(language_).arg(GroupedNumber(*lines, language_)));
     else if (const auto* why = std::get_if<ResultView::CopyRefusal>(&lastCopy_))
-        message_->setText(*why == ResultView::CopyRefusal::TooLarge ? TooLarge.In(language_)
-                                                                    : FileChanged.In(language_));
+        message_->setText(*why == ResultView::CopyRefusal::TooLarge
+                              ? TooLarge.In(language_).arg(ResultView::MaxCopyBytes >> 20)
+                              : FileChanged.In(language_));
     else
         message_->clear();
 }
