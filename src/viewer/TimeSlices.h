@@ -36,7 +36,6 @@ class TimeSlices : public QObject {
     void Start() { timer_.start(); }
     void Stop() { timer_.stop(); }
     bool Running() const { return timer_.isActive(); }
-    const Budget& Slices() const { return budget_; }
 
   signals:
     // After each slice: the owner says what changed, and stops the slices once it is done.

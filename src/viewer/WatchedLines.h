@@ -4,6 +4,7 @@
 #include "viewer/ResultLines.h"
 #include "viewer/TimeSlices.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -21,9 +22,9 @@
 // was cut, replaced or rewritten starts over (StartedOver), and so does one that a read finds
 // other than counted, at once rather than at the next look.
 //
-// A question over the whole file (a search today) is a client of this object: an engine that
-// steps through Lines() as far as the count has gone (LineSearch), driven by a TimeSlices of
-// Slices(), going on as CountChanged and stopping at StartedOver.
+// A question over the whole file is one more client of this object, as the search is: an
+// engine that steps through Reader() as far as the count has gone (LineSearch), driven by a
+// TimeSlices of Slices(), going on as the count does and stopping at StartedOver.
 class WatchedLines : public QObject {
     Q_OBJECT
 
@@ -56,7 +57,7 @@ class WatchedLines : public QObject {
     bool Settled() const { return Counted() && !keepPlace_; }
 
     // The reader, for an engine that steps through the file; and what its slices take.
-    ResultLines& Lines() { return lines_; }
+    ResultLines& Reader() { return lines_; }
     const TimeSlices::Budget& Slices() const { return sizes_.slices; }
 
     // Reads for showing and copying (ResultLines). A read that finds the file other than
