@@ -1,9 +1,12 @@
 #include "viewer/ResultView.h"
 
+#include "viewer/PaintedRow.h"
+#include "viewer/PaintedText.h"
 #include "viewer/ResultViewAccessible.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -13,42 +16,10 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <climits>
+#include <cmath>
 
 namespace {
-constexpr int TabWidth = 8;
 constexpr int Padding = 4; // pixels around the line numbers and before the text
-
-// A line as it is painted: tabs out to the next tab stop, control characters as their
-// visible pictures, and a cut line ending in an ellipsis. Copying takes the line as it is.
-QString Painted(const ResultLines::Line& line) {
-    QString shown;
-    shown.reserve(line.text.size() + 1);
-    for (const QChar c : line.text) {
-        if (c == u'\t') {
-            do
-                shown += u' ';
-            while (shown.size() % TabWidth != 0);
-        } else if (c.unicode() < 0x20) {
-            shown += QChar(0x2400 + c.unicode());
-        } else if (c.unicode() == 0x7F) {
-            shown += QChar(0x2421);
-        } else {
-            shown += c;
-        }
-    }
-    if (line.cut)
-        shown += QChar(0x2026);
-    return shown;
-}
-
-// The column at which character `column` of a line is painted: tabs take more than one.
-int64_t PaintedColumn(const QString& text, int64_t column) {
-    int64_t painted = 0;
-    for (int64_t i = 0; i < column && i < text.size(); ++i)
-        painted = text[static_cast<qsizetype>(i)] == u'\t' ? (painted / TabWidth + 1) * TabWidth
-                                                           : painted + 1;
-    return painted + std::max<int64_t>(column - text.size(), 0);
-}
 } // namespace
 
 ResultView::ResultView(WatchedLines& lines, QWidget* parent)
@@ -114,8 +85,18 @@ int ResultView::LineHeight() const {
     return std::max(fontMetrics().lineSpacing(), 1);
 }
 
-int ResultView::CharWidth() const {
-    return std::max(fontMetrics().horizontalAdvance(QLatin1Char('0')), 1);
+// The width of a column where it only decides how far the scroll bar goes: the text, its mark
+// and a click are placed by PaintedRow.
+qreal ResultView::CharWidth() const {
+    return std::max(QFontMetricsF(font(), viewport()).horizontalAdvance(QLatin1Char('0')), 1.0);
+}
+
+int ResultView::TextLeft() const {
+    return GutterWidth() + Padding;
+}
+
+qreal ResultView::TextWidth() const {
+    return std::max(viewport()->width() - TextLeft(), 0);
 }
 
 int ResultView::RowsPerPage() const {
@@ -125,7 +106,7 @@ int ResultView::RowsPerPage() const {
 int ResultView::GutterWidth() const {
     const int digits =
         static_cast<int>(QString::number(std::max<int64_t>(LineCount(), 999)).size());
-    return digits * CharWidth() + 2 * Padding;
+    return static_cast<int>(std::ceil(digits * CharWidth())) + 2 * Padding;
 }
 
 void ResultView::UpdateScrollBars() {
@@ -141,8 +122,7 @@ void ResultView::UpdateScrollBars() {
 }
 
 void ResultView::UpdateHorizontalBar() {
-    const int textWidth = viewport()->width() - GutterWidth() - Padding;
-    const int columns = std::max(textWidth / CharWidth(), 1);
+    const int columns = std::max(static_cast<int>(TextWidth() / CharWidth()), 1);
     settingScroll_ = true;
     QScrollBar* bar = horizontalScrollBar();
     bar->setRange(0, std::max(widest_ - columns + 1, 0));
@@ -166,7 +146,7 @@ void ResultView::FillRows() {
     const int64_t end = std::min<int64_t>(top_ + RowsPerPage() + 1, LineCount());
     const int deciding = RowsAboveHorizontalBar();
     for (int64_t line = top_; line < end; ++line) {
-        rows_ << Painted(lines_.ShownLine(line));
+        rows_ << PaintedText(lines_.ShownLine(line));
         if (rows_.size() <= deciding)
             widest_ = std::max(widest_, static_cast<int>(rows_.back().size()));
     }
@@ -296,17 +276,20 @@ void ResultView::StopFind() {
 }
 
 void ResultView::ShowMatch(LineSearch::State state, const LineSearch::Match& match) {
-    if (state == LineSearch::State::Found && match.line < LineCount()) {
-        const QString text = LineText(match.line);
-        mark_ = {match.line, PaintedColumn(text, match.column),
-                 PaintedColumn(text, match.column + match.length)};
-        CentreOn(match.line);
-        // The mark on screen too when the line is wider than the view.
-        const int columns =
-            std::max((viewport()->width() - GutterWidth() - Padding) / CharWidth(), 1);
-        QScrollBar* bar = horizontalScrollBar();
-        if (mark_.from < bar->value() || mark_.to > bar->value() + columns)
-            bar->setValue(static_cast<int>(std::max<int64_t>(mark_.from - columns / 4, 0)));
+    if (state != LineSearch::State::Found || match.line >= LineCount())
+        return;
+    const QString text = LineText(match.line);
+    mark_ = {match.line, PaintedColumn(text, match.column),
+             PaintedColumn(text, match.column + match.length)};
+    CentreOn(match.line);
+    // The mark on screen too when the line is wider than the view.
+    const QString painted = rows_.value(static_cast<qsizetype>(match.line - top_));
+    const PaintedRow row(painted, 0, PaintedRow::Unbounded, font(), viewport());
+    const qreal left = row.X(firstColumn_);
+    if (mark_.from < firstColumn_ || row.X(mark_.to) - left > TextWidth()) {
+        const int columns = std::max(static_cast<int>(TextWidth() / CharWidth()), 1);
+        horizontalScrollBar()->setValue(
+            static_cast<int>(std::max<int64_t>(mark_.from - columns / 4, 0)));
     }
 }
 
@@ -314,14 +297,25 @@ QString ResultView::LineText(int64_t line) {
     return line >= 0 && line < LineCount() ? lines_.ShownLine(line).text : QString();
 }
 
+// From the row laid out whole, so a character scrolled out to the left has its place too.
 QRect ResultView::CharacterRect(int64_t line, int64_t column) const {
-    const int x = GutterWidth() + Padding + static_cast<int>(column - firstColumn_) * CharWidth();
-    return {x, static_cast<int>(line - top_) * LineHeight(), CharWidth(), LineHeight()};
+    const ResultLines::Line shown = lines_.ShownLine(line);
+    const PaintedRow row(PaintedText(shown), 0, PaintedRow::Unbounded, font(), viewport());
+    const QPointF topLeft(TextLeft() - row.X(firstColumn_),
+                          static_cast<qreal>(line - top_) * LineHeight());
+    return row
+        .Box(PaintedColumn(shown.text, column), PaintedColumn(shown.text, column + 1), topLeft,
+             LineHeight())
+        .toAlignedRect();
 }
 
 std::pair<int64_t, int64_t> ResultView::LineAndColumnAt(const QPoint& point) const {
-    const int x = point.x() - GutterWidth() - Padding;
-    return {LineAt(point.y()), firstColumn_ + std::max(x, 0) / CharWidth()};
+    const int64_t line = LineAt(point.y());
+    if (line < 0 || line >= LineCount())
+        return {line, 0};
+    const ResultLines::Line shown = lines_.ShownLine(line);
+    const PaintedRow row(PaintedText(shown), firstColumn_, TextWidth(), font(), viewport());
+    return {line, TextColumn(shown.text, row.ColumnAt(point.x() - TextLeft()))};
 }
 
 void ResultView::keyPressEvent(QKeyEvent* event) {
@@ -403,6 +397,16 @@ void ResultView::focusOutEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
+// Another font has rows of another height and characters of other widths.
+void ResultView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        UpdateScrollBars();
+        FillRows();
+        viewport()->update();
+    }
+}
+
 void ResultView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
@@ -428,11 +432,8 @@ void ResultView::paintEvent(QPaintEvent*) {
 void ResultView::PaintRow(QPainter& painter, int row, int64_t line, int gutter) const {
     const QPalette& colours = palette();
     const int lineHeight = LineHeight();
-    const int charWidth = CharWidth();
     const int width = viewport()->width();
-    const int columns = std::max((width - gutter - Padding) / charWidth, 0) + 1;
     const int y = row * lineHeight;
-    const int textX = gutter + Padding;
     const bool selected = line >= SelectionFirst() && line <= SelectionLast();
     const bool current = line == current_;
 
@@ -456,24 +457,14 @@ void ResultView::PaintRow(QPainter& painter, int row, int64_t line, int gutter) 
                      QString::number(line + 1));
     painter.setFont(font());
 
-    const QString& text = rows_[row];
-    const int ascent = fontMetrics().ascent();
+    const PaintedRow text(rows_[row], firstColumn_, TextWidth(), font(), viewport());
+    const QPointF topLeft(TextLeft(), y);
     painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(textX, y + ascent, text.mid(firstColumn_, columns));
+    text.Draw(painter, topLeft);
 
     // The matched characters, in the selection's colours turned round.
-    if (line != mark_.line)
-        return;
-    const int64_t shownFrom = std::max<int64_t>(mark_.from, firstColumn_);
-    const int64_t shownTo = std::min<int64_t>({mark_.to, firstColumn_ + columns, text.size()});
-    if (shownFrom >= shownTo)
-        return;
-    const QRect marked(textX + static_cast<int>(shownFrom - firstColumn_) * charWidth, y,
-                       static_cast<int>(shownTo - shownFrom) * charWidth, lineHeight);
-    painter.fillRect(marked,
-                     colours.color(selected ? QPalette::HighlightedText : QPalette::Highlight));
-    painter.setPen(colours.color(selected ? QPalette::Highlight : QPalette::HighlightedText));
-    painter.drawText(
-        marked.x(), y + ascent,
-        text.mid(static_cast<qsizetype>(shownFrom), static_cast<qsizetype>(shownTo - shownFrom)));
+    if (line == mark_.line)
+        text.Mark(painter, topLeft, mark_.from, mark_.to, lineHeight,
+                  colours.color(selected ? QPalette::HighlightedText : QPalette::Highlight),
+                  colours.color(selected ? QPalette::Highlight : QPalette::HighlightedText));
 }

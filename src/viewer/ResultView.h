@@ -72,6 +72,7 @@ class ResultView : public QAbstractScrollArea {
     void CopyRefused(ResultView::CopyRefusal why);
 
   protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -99,8 +100,11 @@ class ResultView : public QAbstractScrollArea {
     int RowsPerPage() const;
     int RowsAboveHorizontalBar() const;
     int LineHeight() const;
-    int CharWidth() const;
+    qreal CharWidth() const;
     int GutterWidth() const;
+    // Where the text of the rows starts, right of the line numbers, and how wide it shows.
+    int TextLeft() const;
+    qreal TextWidth() const;
 
     WatchedLines& lines_;
     int64_t top_ = 0;     // the first line on screen

@@ -8,11 +8,15 @@
 #include "support/ViewerSteps.h"
 #include "support/WindowFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextLayout>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -41,6 +45,31 @@ void Enter(QLineEdit* field, const QString& text) {
         QApplication::sendEvent(field, &typed);
     }
 }
+
+// The list of a "6 из 40" run over all its numbers, as its header's second line holds it.
+QString FortyNumbers() {
+    QString list = "Введены цифры: ";
+    for (int number = 1; number <= 40; ++number)
+        list += QString::number(number) + u' ';
+    return list;
+}
+
+// Where each character of a row starts when the text is laid out by the font's own advances,
+// as QTextLayout lays out a line of text anywhere in Qt: `painted` the row as the view shows
+// it, tabs as spaces.
+class Advances {
+  public:
+    Advances(const QString& painted, const QFont& font, const QPaintDevice* device)
+        : layout_(painted, font, device) {
+        layout_.beginLayout();
+        layout_.createLine();
+        layout_.endLayout();
+    }
+    qreal X(int column) const { return layout_.lineAt(0).cursorToX(column); }
+
+  private:
+    QTextLayout layout_;
+};
 
 } // namespace
 
@@ -152,6 +181,96 @@ class FindAndGoToTest : public QObject {
         QVERIFY(viewer_->isVisible());
         QVERIFY(!Bar("FindBar")->isVisible());
         QCOMPARE(QApplication::focusWidget(), view_);
+    }
+
+    // A match's mark, a screen reader's box around each character and the character it finds
+    // at a point all lie where the text is painted: at the font's own advances, which are
+    // seldom whole pixels, whatever the column, the font (a proportional one set as the fixed
+    // font too) and the scale (CTest runs this at 1.5 and 2 as well).
+    void aMatchIsMarkedWhereItsTextIsPainted_data() {
+        QTest::addColumn<QString>("family");  // the view's font; empty for the system's fixed one
+        QTest::addColumn<QString>("line");    // the line that holds the match
+        QTest::addColumn<QString>("text");    // found
+        QTest::addColumn<QString>("painted"); // the line as it shows
+        const QString forty = FortyNumbers();
+        QTest::newRow("the last numbers of a long line")
+            << "" << forty << "35 36 37 38 39 40" << forty;
+        QTest::newRow("near its start") << "" << forty << "цифры: 1 2" << forty;
+        QTest::newRow("a proportional font")
+            << "DejaVu Sans" << forty << "35 36 37 38 39 40" << forty;
+        QTest::newRow("after tabs") << ""
+                                    << "a\tцифры:\t35 36 37 38 39 40 "
+                                    << "35 36 37 38 39 40"
+                                    << "a       цифры:  35 36 37 38 39 40 ";
+    }
+    void aMatchIsMarkedWhereItsTextIsPainted() {
+        QFETCH(QString, family);
+        QFETCH(QString, line);
+        QFETCH(QString, text);
+        QFETCH(QString, painted);
+        OpenOn(ToWindows1251("Тип игры - 6 из 40\r\n" + line + "\r\n").toStdString());
+        viewer_->resize(1400, 300); // the whole line on screen, at a scale of 2 as well
+        if (!family.isEmpty())
+            view_->setFont(QFont(family, 9));
+        WaitForCount(view_);
+        Do(view_, "Ctrl+F");
+        Enter(Field("FindField"), text);
+        Do(Field("FindField"), "Return");
+        QTRY_VERIFY(!viewer_->Lines().Finding());
+        QCOMPARE(view_->CurrentLine(), 1);
+        QCOMPARE(view_->ShownLines().at(1), painted);
+
+        QWidget* viewport = view_->viewport();
+        QAccessibleTextInterface* reader =
+            QAccessible::queryAccessibleInterface(view_)->textInterface();
+        const int start = static_cast<int>(reader->text(0, reader->characterCount()).indexOf(line));
+        QVERIFY(start >= 0);
+        const auto box = [&](int column) {
+            const QRect global = reader->characterRect(start + column);
+            return QRect(viewport->mapFromGlobal(global.topLeft()), global.size());
+        };
+        // Column 0 lies just right of the line numbers; the rest lie from there on.
+        const Advances advances(painted, view_->font(), viewport);
+        const qreal left = box(0).left();
+        // Where a character of the line starts in the row: a tab runs to the next stop of 8.
+        const auto paintedColumn = [&](int column) {
+            int at = 0;
+            for (int i = 0; i < column; ++i)
+                at = line[i] == u'\t' ? (at / 8 + 1) * 8 : at + 1;
+            return at;
+        };
+        for (const int column : {1, 9, 20, static_cast<int>(line.size()) - 1}) {
+            const qreal from = left + advances.X(paintedColumn(column));
+            const qreal to = left + advances.X(paintedColumn(column + 1));
+            const QRect at = box(column);
+            QVERIFY2(std::abs(at.left() - from) <= 1 && std::abs(at.right() + 1 - to) <= 1,
+                     qPrintable(QStringLiteral("column %1: %2 to %3, painted at %4 to %5")
+                                    .arg(column)
+                                    .arg(at.left())
+                                    .arg(at.right() + 1)
+                                    .arg(from)
+                                    .arg(to)));
+            const QPoint middle(static_cast<int>((from + to) / 2), at.center().y());
+            QCOMPARE(reader->offsetAtPoint(viewport->mapToGlobal(middle)), start + column);
+        }
+
+        // The mark, along the top of its row, where no character reaches: one colour from
+        // the first matched character's left to the last one's right, and another outside.
+        const QImage image = viewport->grab().toImage();
+        const qreal scale = image.devicePixelRatio();
+        const int matched = static_cast<int>(painted.indexOf(text, 0, Qt::CaseInsensitive));
+        const qreal markFrom = (left + advances.X(matched)) * scale;
+        const qreal markTo = (left + advances.X(matched + static_cast<int>(text.size()))) * scale;
+        const int y = static_cast<int>(view_->fontMetrics().lineSpacing() * scale) + 1;
+        const QRgb mark = image.pixel(static_cast<int>((markFrom + markTo) / 2), y);
+        const auto marked = [&](qreal x) { return image.pixel(static_cast<int>(x), y) == mark; };
+        for (qreal x = std::ceil(markFrom + 1); x < markTo - 1; ++x)
+            QVERIFY2(marked(x), qPrintable(QStringLiteral("not marked at %1 of %2 to %3")
+                                               .arg(x)
+                                               .arg(markFrom)
+                                               .arg(markTo)));
+        QVERIFY(!marked(markFrom - 2));
+        QVERIFY(!marked(markTo + 1));
     }
 
     // A search that goes on stops when the text changes, on Escape and when the viewer
