@@ -150,6 +150,12 @@ std::optional<QByteArray> WatchedLines::CopyUtf8(int64_t first, int64_t last, si
     return text;
 }
 
+std::optional<int64_t> WatchedLines::ShownCount() const {
+    if (!Counted())
+        return std::nullopt;
+    return LineCount();
+}
+
 void WatchedLines::LookAgainIfStale() {
     if (lines_.Stale())
         lookAgain_.start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewer/LineCheck.h"
 #include "viewer/LineSearch.h"
 #include "viewer/ResultLines.h"
 #include "viewer/TimeSlices.h"
@@ -98,6 +99,12 @@ class WatchedLines : public QObject {
     // Forgets a line that waits for the count.
     void CancelGoTo() { waitingLine_ = -1; }
 
+    // The check of numbers applied to the lines (LineCheck); with none, every line passes.
+    const LineCheck& Check() const { return check_; }
+    // The lines that pass it in the whole file, once counted: with no check every line of the
+    // file, once the file is counted; nothing while a count goes on.
+    std::optional<int64_t> ShownCount() const;
+
   signals:
     // Open() or Close(): another file, or none. Views start again from its first line.
     void Reset();
@@ -114,6 +121,9 @@ class WatchedLines : public QObject {
     void GoToReached(int64_t line);
     // The line that waited is past the end of the file, now settled.
     void GoToPastTheEnd();
+    // The check was applied or dropped, or its count went on or ended: Check() or ShownCount()
+    // may say otherwise now.
+    void CheckChanged();
 
   private:
     void CountAtOnce();
@@ -133,4 +143,5 @@ class WatchedLines : public QObject {
     bool keepPlace_ = false;   // a run writes the file
     bool runEnded_ = false;    // and has ended: see that a view's place is in the file
     bool following_ = false;
+    LineCheck check_;
 };
